@@ -1,0 +1,8 @@
+#include "game/game.h"
+
+namespace kelvomar::game {
+
+void Game::InstructionPages() {}
+void Game::TitleMarquee() {}
+
+}  // namespace kelvomar::game

@@ -1,0 +1,7 @@
+#include "game/game.h"
+
+namespace kelvomar::game {
+
+void Game::SetUpPlayfield() {}
+
+}  // namespace kelvomar::game

@@ -1,0 +1,54 @@
+#pragma once
+// The real machine under the emulated PC, seen from the platform's side. Two
+// hosts implement it: the SDL2 window and the headless runner. Everything
+// above this interface is deterministic; the host brings real time, real
+// keys, real sound and a real screen.
+
+#include <cstdint>
+
+#include "platform/keys.h"
+#include "platform/page.h"
+
+namespace kelvomar::platform {
+
+// Where a host delivers the key presses it has received. Presses are taken
+// only inside Host::Sync, that is at a check point.
+class PressSink {
+ public:
+  virtual void Press(PcKey key) = 0;
+
+ protected:
+  ~PressSink() = default;
+};
+
+struct SyncResult {
+  std::uint64_t nextSyncUs = UINT64_MAX;  // virtual moment of the next call
+  bool endRequested = false;              // window closed or a signal: end as EndProgram does
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Called at a check point (or in a tone wait) once the virtual clock has
+  // reached the moment the previous call asked for, and once at start. The
+  // host may deliver presses, present the page and sleep until real time has
+  // caught up with nowUs. Never called more often than it asks.
+  virtual SyncResult Sync(std::uint64_t nowUs, const Page& page, PressSink& presses) = 0;
+
+  // A tone of hz starts now and lasts lengthUs of virtual time.
+  virtual void StartTone(int hz, std::uint64_t lengthUs) = 0;
+  // The speaker falls silent at once (break key, program end).
+  virtual void SilenceTone() = 0;
+};
+
+// A host that has no window, no sound and no keys of its own: virtual time
+// simply jumps.
+class SilentHost final : public Host {
+ public:
+  SyncResult Sync(std::uint64_t, const Page&, PressSink&) override { return {}; }
+  void StartTone(int, std::uint64_t) override {}
+  void SilenceTone() override {}
+};
+
+}  // namespace kelvomar::platform

@@ -1,0 +1,140 @@
+#pragma once
+// The emulated PC as the game calls it: screen, keyboard and key traps,
+// speaker, random generator, check points and the virtual clock. Every call
+// here is one of the game's platform operations: it is traced, it is charged
+// to the virtual clock, and it knows nothing of ships or submarines.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/costs.h"
+#include "platform/host.h"
+#include "platform/image.h"
+#include "platform/keyboard.h"
+#include "platform/random.h"
+#include "platform/replay.h"
+#include "platform/screen.h"
+#include "platform/trace.h"
+
+namespace kelvomar::platform {
+
+// Thrown by EndProgram (and by a host's request to end): unwinds the whole
+// program to its entry, which restores the host's display and exits 0.
+struct ProgramEnd {};
+
+// Thrown by the check point that reaches the run limit (--until).
+struct RunLimitReached {};
+
+struct PcOptions {
+  Host* host = nullptr;                // required
+  std::FILE* trace = nullptr;          // trace lines, or none
+  std::FILE* record = nullptr;         // every delivered press as a replay line, or none
+  std::uint64_t until = UINT64_MAX;    // stop after this check point
+  std::vector<ReplayPress> replay;     // presses to deliver at their check points
+  Costs costs = kDefaultCosts;
+};
+
+class Pc final : private PressSink {
+ public:
+  explicit Pc(PcOptions options);
+  Pc(const Pc&) = delete;
+  Pc& operator=(const Pc&) = delete;
+
+  // ---- Check points -------------------------------------------------------
+  // Runs after every step of the game. Delivers the presses due at this check
+  // point, lets the host catch up when the clock has reached its moment, and
+  // dispatches the oldest pending trap that is ON: its handler runs here, on
+  // the caller's thread, with its trap STOPPED. Never blocks.
+  void CheckPoint() {
+    ++checkPoints_;
+    clockUs_ += costs_.checkPoint;
+    if (checkPoints_ >= attentionAt_ || clockUs_ >= syncAtUs_ || keyboard_.HasDispatch()) {
+      CheckPointSlow();
+    }
+  }
+
+  // ---- Screen -------------------------------------------------------------
+  void SetGraphicsMode();           // selects the 640 x 200 page and clears it
+  void SetTextWidth(int columns);   // 80: keeps the grid of this mode
+  void ClearPage();                 // all background, current point to (320, 100)
+  void Locate(int row, int column);
+  void PrintText(std::string_view text, bool newline);
+  void PrintNumber(int value, bool newline);  // " 12 "
+  void PrintUsing(std::string_view format, int value, bool newline);
+  void PlotPixel(int x, int y, int colour);
+  void DrawLine(int x1, int y1, int x2, int y2);
+  void DrawCircle(int x, int y, int radius, int colour);
+  void RunTurtle(std::string_view commands);
+  void CaptureImage(int x1, int y1, int x2, int y2, ImageBuffer& into);
+  void PutImageXor(int x, int y, const ImageBuffer& image);
+
+  // ---- Keyboard and traps -------------------------------------------------
+  std::string ReadKey();  // never waits; "" when no key is waiting
+  void AssignSoftKey(int n, std::string_view text);
+  void SetKeyTrap(int n, TrapHandler handler);
+  void KeyTrapOn(int n);
+  void KeyTrapStop(int n);
+  void KeyTrapOff(int n);
+
+  // ---- Speaker ------------------------------------------------------------
+  // Waits (on the virtual clock) for a tone still sounding, then starts this
+  // one and returns while it plays. A pending break ends the program here.
+  void PlayTone(int hz, int ticks);
+  void Beep();  // 800 Hz for 4 ticks, under the same rule
+
+  // ---- Random numbers -----------------------------------------------------
+  void Reseed(int n);
+  float NextRandom();
+
+  // ---- Program end --------------------------------------------------------
+  // Silences the speaker, restores the start-up display (which clears it)
+  // and unwinds to the program's entry.
+  [[noreturn]] void EndProgram();
+
+  // ---- For the hosts and the tests ----------------------------------------
+  // A key press from outside the replay script, taken now.
+  void Press(PcKey key) override;
+  const Page& page() const { return screen_.page(); }
+  const Screen& screen() const { return screen_; }
+  const Keyboard& keyboard() const { return keyboard_; }
+  std::uint64_t checkPoints() const { return checkPoints_; }
+  std::uint64_t clockUs() const { return clockUs_; }
+  std::uint32_t randomState() const { return random_.state(); }
+  bool ToneSounding() const { return clockUs_ < toneEndUs_; }
+  std::uint64_t toneEndUs() const { return toneEndUs_; }
+
+ private:
+  void CheckPointSlow();
+  void Charge(std::uint64_t us);  // advances the clock, letting the host catch up
+  void SyncHost();
+  void RefreshAttention();
+  void Dispatch();
+  void WaitForTone();
+  TraceWriter& Trace(std::string_view operation) {
+    return trace_.Begin(checkPoints_, operation);
+  }
+  void PrintNewline();
+
+  Host& host_;
+  TraceWriter trace_;
+  std::FILE* record_;
+  Costs costs_;
+  std::uint64_t until_;
+  std::vector<ReplayPress> replay_;
+  std::size_t replayNext_ = 0;
+
+  Screen screen_;
+  Keyboard keyboard_;
+  RandomGenerator random_;
+
+  std::uint64_t checkPoints_ = 0;
+  std::uint64_t clockUs_ = 0;
+  std::uint64_t attentionAt_ = 0;  // next check point with a press due or the limit
+  std::uint64_t syncAtUs_ = 0;     // the host's next moment
+  std::uint64_t toneEndUs_ = 0;
+};
+
+}  // namespace kelvomar::platform

@@ -1,0 +1,36 @@
+#pragma once
+// Replay scripts: plain text, one key press per line, "CHECKPOINT KEY". The
+// press arrives just before check point CHECKPOINT dispatches traps.
+// CHECKPOINT numbers start at 1 and never decrease. Blank lines and lines
+// starting with "#" are ignored. Other tools write and read this format:
+// keep it exactly.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/keys.h"
+
+namespace kelvomar::platform {
+
+struct ReplayPress {
+  std::uint64_t checkPoint = 0;
+  PcKey key;
+  bool operator==(const ReplayPress&) const = default;
+};
+
+struct ReplayError {
+  int line = 0;         // 1-based line number
+  std::string message;  // what is wrong, without the line number
+};
+
+// Parses a whole script. On failure returns false and fills error with the
+// first bad line.
+bool ParseReplay(std::string_view text, std::vector<ReplayPress>& presses, ReplayError& error);
+
+// Writes one press as a script line, "CHECKPOINT KEY\n".
+void WriteReplayLine(std::FILE* out, const ReplayPress& press);
+
+}  // namespace kelvomar::platform
