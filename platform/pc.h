@@ -4,6 +4,7 @@
 // here is one of the game's platform operations: it is traced, it is charged
 // to the virtual clock, and it knows nothing of ships or submarines.
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -116,7 +117,23 @@ class Pc final : private PressSink {
   TraceWriter& Trace(std::string_view operation) {
     return trace_.Begin(checkPoints_, operation);
   }
-  void PrintNewline();
+  void Newline();
+  void StartTone(int hz, int ticks);
+  void DeliverDeferred();
+
+  // Presses a host hands over during a tone wait, outside any check point,
+  // wait here for the next check point, so that a recorded game replays
+  // exactly: a replay delivers every press at a check point.
+  struct Deferred final : PressSink {
+    void Press(PcKey key) override {
+      if (count < kCapacity) {
+        keys[static_cast<std::size_t>(count++)] = key;
+      }
+    }
+    static constexpr int kCapacity = 64;
+    std::array<PcKey, kCapacity> keys{};
+    int count = 0;
+  };
 
   Host& host_;
   TraceWriter trace_;
@@ -135,6 +152,8 @@ class Pc final : private PressSink {
   std::uint64_t attentionAt_ = 0;  // next check point with a press due or the limit
   std::uint64_t syncAtUs_ = 0;     // the host's next moment
   std::uint64_t toneEndUs_ = 0;
+  bool inCheckPoint_ = false;
+  Deferred deferred_;
 };
 
 }  // namespace kelvomar::platform

@@ -1,0 +1,164 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace kelvomar::app {
+
+namespace {
+
+bool ParseWhole(std::string_view text, std::uint64_t& value) {
+  if (text.empty() || text.front() == '+' || text.front() == '-') {
+    return false;
+  }
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc{} && end == text.data() + text.size();
+}
+
+bool ParseSpeed(std::string_view text, Options& options) {
+  if (text == "max") {
+    options.unpaced = true;
+    return true;
+  }
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value) ||
+      value <= 0 || value > 1000) {
+    return false;
+  }
+  options.speed = value;
+  options.unpaced = false;
+  return true;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "Usage: kelvomar [OPTION]...\n"
+         "Sink the submarines: a destroyer, four submarines and eight depth charges.\n"
+         "Keys in play: cursor up/down set the speed, F10 drops a charge, F5 ends the game.\n"
+         "\n"
+         "Window:\n"
+         "  --scale N              window N x 200 rows high at 4:3 (default 3: 800 x 600)\n"
+         "  --fullscreen           start full screen (Alt+Enter toggles)\n"
+         "  --scaling sharp|nearest  sharp pixels (default) or plain nearest-neighbour\n"
+         "  --palette white|green|amber  phosphor colour (default white)\n"
+         "  --mute                 no sound\n"
+         "  --speed F|max          pace F times the original machine's (default 1), or unpaced\n"
+         "Either host:\n"
+         "  --record FILE          write every key press as a replay script\n"
+         "  --replay FILE          deliver the key presses of a replay script\n"
+         "  --trace FILE           write the trace of every platform operation\n"
+         "  --screenshot FILE      at the end, write the page as a PNG\n"
+         "  --headless             no window, no sound, unpaced\n"
+         "  --until N              stop after check point N (headless default 1000000)\n"
+         "  --help, --version      this text, the version\n"
+         "\n"
+         "Exit status: 0 the program ended, 1 the host could not start,\n"
+         "2 a bad command line or replay script.\n";
+}
+
+ParseResult ParseCommandLine(int argc, const char* const* argv) {
+  ParseResult result;
+  Options& o = result.options;
+  const auto fail = [&result](std::string message) {
+    result.ok = false;
+    result.error = std::move(message);
+    return result;
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    std::string_view value;
+    bool hasValue = false;
+    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      hasValue = true;
+    }
+    const auto takeValue = [&](std::string_view& out) {
+      if (hasValue) {
+        out = value;
+        return true;
+      }
+      if (i + 1 >= argc) {
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    const auto flag = [&](bool& target) {
+      target = true;
+      return !hasValue;
+    };
+    const std::string name(arg);
+    std::string_view v;
+    if (arg == "--help" || arg == "-h") {
+      if (!flag(o.help)) return fail(name + " takes no value");
+    } else if (arg == "--version") {
+      if (!flag(o.version)) return fail(name + " takes no value");
+    } else if (arg == "--headless") {
+      if (!flag(o.headless)) return fail(name + " takes no value");
+    } else if (arg == "--fullscreen") {
+      if (!flag(o.fullscreen)) return fail(name + " takes no value");
+    } else if (arg == "--mute") {
+      if (!flag(o.mute)) return fail(name + " takes no value");
+    } else if (arg == "--until") {
+      std::uint64_t n = 0;
+      if (!takeValue(v)) return fail(name + " needs a check point number");
+      if (!ParseWhole(v, n) || n == 0) {
+        return fail(name + ": \"" + std::string(v) + "\" is not a check point number (1 or more)");
+      }
+      o.until = n;
+    } else if (arg == "--scale") {
+      std::uint64_t n = 0;
+      if (!takeValue(v)) return fail(name + " needs a number");
+      if (!ParseWhole(v, n) || n < 1 || n > 20) {
+        return fail(name + ": \"" + std::string(v) + "\" is not a scale from 1 to 20");
+      }
+      o.scale = static_cast<int>(n);
+    } else if (arg == "--scaling") {
+      if (!takeValue(v)) return fail(name + " needs sharp or nearest");
+      if (v == "sharp") {
+        o.scaling = Scaling::kSharp;
+      } else if (v == "nearest") {
+        o.scaling = Scaling::kNearest;
+      } else {
+        return fail(name + ": \"" + std::string(v) + "\" is neither sharp nor nearest");
+      }
+    } else if (arg == "--palette") {
+      if (!takeValue(v)) return fail(name + " needs white, green or amber");
+      if (v == "white") {
+        o.palette = Palette::kWhite;
+      } else if (v == "green") {
+        o.palette = Palette::kGreen;
+      } else if (v == "amber") {
+        o.palette = Palette::kAmber;
+      } else {
+        return fail(name + ": \"" + std::string(v) + "\" is not white, green or amber");
+      }
+    } else if (arg == "--speed") {
+      if (!takeValue(v)) return fail(name + " needs a factor or max");
+      if (!ParseSpeed(v, o)) {
+        return fail(name + ": \"" + std::string(v) +
+                    "\" is not a factor above 0 and at most 1000, nor max");
+      }
+    } else if (arg == "--replay" || arg == "--record" || arg == "--trace" ||
+               arg == "--screenshot") {
+      if (!takeValue(v) || v.empty()) return fail(name + " needs a file name");
+      std::string& target = arg == "--replay"   ? o.replayPath
+                            : arg == "--record" ? o.recordPath
+                            : arg == "--trace"  ? o.tracePath
+                                                : o.screenshotPath;
+      target = std::string(v);
+    } else if (arg.starts_with("-")) {
+      return fail("unknown option " + name);
+    } else {
+      return fail("unexpected argument \"" + name + "\": the game takes no arguments");
+    }
+  }
+  result.ok = true;
+  return result;
+}
+
+}  // namespace kelvomar::app

@@ -1,0 +1,159 @@
+#include "app/run.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "app/window_host.h"
+#include "game/game.h"
+#include "host/png.h"
+#include "platform/pc.h"
+
+#ifndef KELVOMAR_VERSION
+#define KELVOMAR_VERSION "0"
+#endif
+
+namespace kelvomar::app {
+
+namespace {
+
+constexpr int kExitEnded = 0;
+constexpr int kExitHostFailed = 1;
+constexpr int kExitBadInput = 2;
+constexpr int kExitInternalError = 3;
+
+// A replay script is a few bytes per press; anything this large is not one.
+constexpr long kMaxReplayBytes = 64L * 1024 * 1024;
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
+  File file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    error = "cannot read " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  char buffer[65536];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+    text.append(buffer, n);
+    if (static_cast<long>(text.size()) > kMaxReplayBytes) {
+      error = path + ": too large for a replay script";
+      return false;
+    }
+  }
+  if (std::ferror(file.get())) {
+    error = "cannot read " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+File OpenForWriting(const std::string& path, std::string& error) {
+  File file(std::fopen(path.c_str(), "w"));
+  if (!file) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+  }
+  return file;
+}
+
+}  // namespace
+
+int Run(const Options& options, std::FILE* err) {
+  platform::PcOptions pc;
+  if (!options.replayPath.empty()) {
+    std::string text;
+    std::string error;
+    if (!ReadWholeFile(options.replayPath, text, error)) {
+      std::fprintf(err, "kelvomar: %s\n", error.c_str());
+      return kExitBadInput;
+    }
+    platform::ReplayError bad;
+    if (!platform::ParseReplay(text, pc.replay, bad)) {
+      std::fprintf(err, "kelvomar: %s:%d: %s\n", options.replayPath.c_str(), bad.line,
+                   bad.message.c_str());
+      return kExitBadInput;
+    }
+  }
+
+  std::string error;
+  File trace;
+  File record;
+  if (!options.tracePath.empty() && !(trace = OpenForWriting(options.tracePath, error))) {
+    std::fprintf(err, "kelvomar: %s\n", error.c_str());
+    return kExitBadInput;
+  }
+  if (!options.recordPath.empty() && !(record = OpenForWriting(options.recordPath, error))) {
+    std::fprintf(err, "kelvomar: %s\n", error.c_str());
+    return kExitBadInput;
+  }
+
+  platform::SilentHost headless;
+  std::unique_ptr<platform::Host> window;
+  if (options.headless) {
+    pc.host = &headless;
+  } else {
+    window = MakeWindowHost(options, error);
+    if (!window) {
+      std::fprintf(err, "kelvomar: %s\n", error.c_str());
+      return kExitHostFailed;
+    }
+    pc.host = window.get();
+  }
+  pc.trace = trace.get();
+  pc.record = record.get();
+  pc.until = options.until.value_or(options.headless ? kHeadlessDefaultUntil : UINT64_MAX);
+
+  // The game state is large (its images) and lives on the heap, once.
+  auto machine = std::make_unique<platform::Pc>(std::move(pc));
+  auto game = std::make_unique<game::Game>(*machine);
+  int status = kExitEnded;
+  try {
+    game->Run();
+  } catch (const platform::ProgramEnd&) {
+  } catch (const platform::RunLimitReached&) {
+  } catch (const std::logic_error& e) {
+    std::fprintf(err, "kelvomar: internal error: %s\n", e.what());
+    status = kExitInternalError;
+  }
+  window.reset();  // closes the window and releases the audio device
+
+  if (!options.screenshotPath.empty() &&
+      !host::WritePagePng(machine->page(), options.screenshotPath, error)) {
+    std::fprintf(err, "kelvomar: %s\n", error.c_str());
+    status = status == kExitEnded ? kExitBadInput : status;
+  }
+  for (std::FILE* f : {trace.get(), record.get()}) {
+    if (f != nullptr && std::fflush(f) != 0) {
+      std::fprintf(err, "kelvomar: cannot finish writing an output file: %s\n",
+                   std::strerror(errno));
+      status = status == kExitEnded ? kExitBadInput : status;
+    }
+  }
+  return status;
+}
+
+int Main(int argc, const char* const* argv) {
+  const ParseResult parsed = ParseCommandLine(argc, argv);
+  if (!parsed.ok) {
+    std::fprintf(stderr, "kelvomar: %s\nTry 'kelvomar --help' for more information.\n",
+                 parsed.error.c_str());
+    return kExitBadInput;
+  }
+  if (parsed.options.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return kExitEnded;
+  }
+  if (parsed.options.version) {
+    std::printf("kelvomar %s\n", KELVOMAR_VERSION);
+    return kExitEnded;
+  }
+  return Run(parsed.options, stderr);
+}
+
+}  // namespace kelvomar::app

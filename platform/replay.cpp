@@ -1,0 +1,91 @@
+#include "platform/replay.h"
+
+#include <cinttypes>
+#include <string>
+
+namespace kelvomar::platform {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (IsBlank(s.front()))) {
+    s.remove_prefix(1);
+  }
+  while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) {
+    s.remove_suffix(1);
+  }
+  return s;
+}
+
+// Parses one non-blank, non-comment line. Returns an error message or "".
+std::string ParseLine(std::string_view line, std::uint64_t previous, ReplayPress& press) {
+  std::size_t at = 0;
+  std::uint64_t number = 0;
+  while (at < line.size() && line[at] >= '0' && line[at] <= '9') {
+    if (number > (UINT64_MAX - 9) / 10) {
+      return "check point number too large";
+    }
+    number = number * 10 + static_cast<std::uint64_t>(line[at] - '0');
+    ++at;
+  }
+  if (at == 0) {
+    return "expected \"CHECKPOINT KEY\", a check point number first";
+  }
+  if (at == line.size() || !IsBlank(line[at])) {
+    return "expected a blank and a key after the check point number";
+  }
+  if (number == 0) {
+    return "check point numbers start at 1";
+  }
+  if (number < previous) {
+    return "check point " + std::to_string(number) + " is before the previous line's " +
+           std::to_string(previous);
+  }
+  const std::string_view name = Trim(line.substr(at));
+  const auto key = KeyFromName(name);
+  if (!key) {
+    return "unknown key \"" + std::string(name) +
+           "\" (F1..F10, Up, Down, Left, Right, Enter, Escape, Backspace, Tab, Space, Break, or "
+           "one printable character)";
+  }
+  press = {number, *key};
+  return {};
+}
+
+}  // namespace
+
+bool ParseReplay(std::string_view text, std::vector<ReplayPress>& presses, ReplayError& error) {
+  presses.clear();
+  int lineNumber = 0;
+  std::uint64_t previous = 0;
+  while (!text.empty()) {
+    ++lineNumber;
+    const std::size_t end = text.find('\n');
+    const std::string_view raw = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    const std::string_view line = Trim(raw);
+    if (line.empty() || line.front() == '#') {
+      continue;
+    }
+    ReplayPress press;
+    if (std::string message = ParseLine(line, previous, press); !message.empty()) {
+      error = {lineNumber, std::move(message)};
+      presses.clear();
+      return false;
+    }
+    previous = press.checkPoint;
+    presses.push_back(press);
+  }
+  return true;
+}
+
+void WriteReplayLine(std::FILE* out, const ReplayPress& press) {
+  char buffer[2];
+  const std::string_view name = KeyName(press.key, buffer);
+  std::fprintf(out, "%" PRIu64 " %.*s\n", press.checkPoint, static_cast<int>(name.size()),
+               name.data());
+}
+
+}  // namespace kelvomar::platform
