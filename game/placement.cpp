@@ -1,8 +1,63 @@
+// Where submarines enter the playfield: a start x for the four of a new game,
+// a depth and a step for every submarine placed.
+
+#include "game/placement.h"
+
 #include "game/game.h"
 
 namespace kelvomar::game {
 
-void Game::PickSubStart() {}
-void Game::PickSubDepth() {}
+// Depth bands, shallowest first: a depth below `below` moves `step` pixels
+// per frame. Depths from 150 down to the deepest, 180, move 1.
+struct DepthBand {
+  int below;
+  int step;
+};
+constexpr DepthBand kDepthBands[] = {{70, 5}, {120, 3}, {150, 2}};
+constexpr int kDeepestStep = 1;
+
+int StepForDepth(int depth) {
+  for (const DepthBand& band : kDepthBands) {
+    if (depth < band.below) {
+      return band.step;
+    }
+  }
+  return kDeepestStep;
+}
+
+// Every pick reseeds with the same value (seedValue is never assigned), so
+// only the low 8 bits of the generator carry over from one pick to the next
+// and each new game sees the same submarines in the same order. Players have
+// learned that sequence; it is kept.
+
+void Game::PickSubStart() {
+  pc_.Reseed(seedValue);
+  CheckPoint();
+  for (;;) {
+    newSubX = platform::WholeDraw(pc_.NextRandom());
+    CheckPoint();
+    const bool redraw = newSubX > 590 || newSubX < 1;
+    CheckPoint();
+    if (!redraw) {
+      break;
+    }
+  }
+}
+
+void Game::PickSubDepth() {
+  pc_.Reseed(seedValue);
+  CheckPoint();
+  for (;;) {
+    newSubY = platform::WholeDraw(pc_.NextRandom());
+    CheckPoint();
+    const bool redraw = newSubY > 180 || newSubY < 20;
+    CheckPoint();
+    if (!redraw) {
+      break;
+    }
+  }
+  newSubStep = StepForDepth(newSubY);
+  CheckPoint();
+}
 
 }  // namespace kelvomar::game

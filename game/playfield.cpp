@@ -1,7 +1,93 @@
+// The game screen: status line, sea surface and sea floor, the traps of play
+// and the first four submarines. Runs once, right before the main loop.
+
 #include "game/game.h"
 
 namespace kelvomar::game {
 
-void Game::SetUpPlayfield() {}
+// One wave of the sea surface, 15 pixels wide and 2 high, drawn from its
+// left base point and ending on its right one, where the next wave begins.
+constexpr char kWave[] = "c1 r3 u1 r3 u1 r3 d1 r3 d1 r3";
+constexpr int kWaves = 40;  // x = 0..600
+
+// Status line, text row 25: each number field begins right after its label.
+constexpr int kStatusRow = 25;
+constexpr int kSubsColumn = 3;    // "Subs:" 3..7, count 8..13
+constexpr int kScoreColumn = 20;  // "Score:" 20..25, score 26..31
+constexpr int kSpeedColumn = 51;  // "Speed in Knots:" 51..65, knots from 66
+
+constexpr int kStartSpeed = 4;  // pixels per frame, 12 knots
+
+void Game::SetUpPlayfield() {
+  pc_.ClearPage();  // also puts the turtle at the page centre (320, 100)
+  CheckPoint();
+
+  pc_.Locate(kStatusRow, kSubsColumn);
+  CheckPoint();
+  pc_.PrintText("Subs:", false);
+  CheckPoint();
+  pc_.PrintUsing(numberFormat, subsSunk, false);
+  CheckPoint();
+  pc_.Locate(kStatusRow, kScoreColumn);
+  CheckPoint();
+  pc_.PrintText("Score:", false);
+  CheckPoint();
+  // The newline scrolls rows 1..24, which are still empty.
+  pc_.PrintUsing(numberFormat, score, true);
+  CheckPoint();
+
+  // From the centre up 85 and left 320, without drawing: (0, 15).
+  pc_.RunTurtle("b u85 b l320");
+  CheckPoint();
+  for (int wave = 1; wave <= kWaves; ++wave) {
+    pc_.RunTurtle(kWave);
+    CheckPoint();
+  }
+  pc_.DrawLine(1, 190, 600, 190);  // the sea floor
+  CheckPoint();
+
+  pc_.SetKeyTrap(10, Handler<&Game::DropCharge>("DropCharge"));
+  CheckPoint();
+  pc_.KeyTrapOn(10);  // F10 is live from here on
+  CheckPoint();
+  // The speed keys are held until the main loop opens their window; a press
+  // made meanwhile is remembered.
+  pc_.SetKeyTrap(11, Handler<&Game::SpeedUp>("SpeedUp"));
+  CheckPoint();
+  pc_.KeyTrapOn(11);
+  CheckPoint();
+  pc_.KeyTrapStop(11);
+  CheckPoint();
+  pc_.SetKeyTrap(14, Handler<&Game::SlowDown>("SlowDown"));
+  CheckPoint();
+  pc_.KeyTrapOn(14);
+  CheckPoint();
+  pc_.KeyTrapStop(14);
+  CheckPoint();
+
+  shipSpeed = kStartSpeed;
+  CheckPoint();
+  pc_.Locate(kStatusRow, kSpeedColumn);
+  CheckPoint();
+  pc_.PrintText("Speed in Knots:", false);
+  CheckPoint();
+  pc_.PrintNumber(3 * shipSpeed, false);
+  CheckPoint();
+
+  for (std::size_t i = 1; i <= 4; ++i) {
+    PickSubStart();
+    PickSubDepth();
+    subX[i] = newSubX;
+    CheckPoint();
+    subY[i] = newSubY;
+    CheckPoint();
+    subStep[i] = newSubStep;
+    CheckPoint();
+    pc_.PutImageXor(subX[i], subY[i], imgSub);
+    CheckPoint();
+    subNew[i] = 1;
+    CheckPoint();
+  }
+}
 
 }  // namespace kelvomar::game
