@@ -1,28 +1,17 @@
 #pragma once
-// A game on an emulated PC with a silent host, its trace captured in memory:
-// tests call the game's routines directly and look at the page, the state
-// and the trace.
+// A game on the test machine (an emulated PC on the silent host, its trace
+// captured in memory): tests call the game's routines directly and look at
+// the page, the state and the trace.
 
 #include "game/game.h"
-#include "platform/host.h"
-#include "platform/pc.h"
-#include "tests/trace_capture.h"
+#include "tests/test_machine.h"
+#include "tests/trace_lines.h"
 
 namespace kelvomar::testing {
 
-struct GameOnPc {
-  TraceCapture trace;
-  platform::SilentHost host;
-  platform::Pc pc{Options()};
-  game::Game game{pc};
-
- private:
-  platform::PcOptions Options() {
-    platform::PcOptions options;
-    options.host = &host;
-    options.trace = trace.file();
-    return options;
-  }
+struct GameOnPc : TestMachine {
+  using TestMachine::TestMachine;
+  game::Game game{*pc};
 };
 
 }  // namespace kelvomar::testing

@@ -55,7 +55,7 @@ struct Pick {
 template <void (game::Game::*Routine)()>
 Pick PickAfter(int advance) {
   GameOnPc s;
-  for (int i = 0; i < advance; ++i) s.pc.NextRandom();
+  for (int i = 0; i < advance; ++i) s.pc->NextRandom();
   const std::size_t before = s.trace.Lines().size();
   (s.game.*Routine)();
   const auto lines = s.trace.Lines();

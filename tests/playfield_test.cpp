@@ -28,7 +28,7 @@ class PlayfieldTest : public ::testing::Test {
 };
 
 TEST_F(PlayfieldTest, StatusLineReadsInItsColumns) {
-  EXPECT_EQ(testing::RowText(s.pc.page(), 25),
+  EXPECT_EQ(testing::RowText(s.pc->page(), 25),
             testing::RowWith({{3, "Subs:"}, {13, "0"}, {20, "Score:"}, {31, "0"},
                               {51, "Speed in Knots:"}, {67, "12"}}));
 }
@@ -47,7 +47,7 @@ bool WavePixel(int x, int y) {
 }
 
 TEST_F(PlayfieldTest, SeaSurfaceAndFloorAreDrawn) {
-  const platform::Page& page = s.pc.page();
+  const platform::Page& page = s.pc->page();
   struct Case {
     int x, y, colour;
   };
@@ -80,8 +80,8 @@ TEST_F(PlayfieldTest, FourSubmarinesStandAtTheirPlaces) {
   }
   // Erasing the four submarines leaves exactly the waves, the floor and
   // the status line.
-  for (std::size_t i = 1; i <= 4; ++i) s.pc.PutImageXor(g.subX[i], g.subY[i], g.imgSub);
-  const platform::Page& page = s.pc.page();
+  for (std::size_t i = 1; i <= 4; ++i) s.pc->PutImageXor(g.subX[i], g.subY[i], g.imgSub);
+  const platform::Page& page = s.pc->page();
   for (int py = 0; py < 192; ++py) {
     for (int px = 0; px < platform::Page::kWidth; ++px) {
       const bool floor = py == 190 && px >= 1 && px <= 600;
@@ -91,7 +91,7 @@ TEST_F(PlayfieldTest, FourSubmarinesStandAtTheirPlaces) {
 }
 
 TEST_F(PlayfieldTest, TrapsOfPlayAreArmed) {
-  const platform::Keyboard& keys = s.pc.keyboard();
+  const platform::Keyboard& keys = s.pc->keyboard();
   struct Case {
     int trap;
     TrapState state;

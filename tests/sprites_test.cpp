@@ -33,9 +33,9 @@ class SpritesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g.StartUp();
-    startUs = s.pc.clockUs();
+    startUs = s.pc->clockUs();
     g.BuildSprites();
-    endUs = s.pc.clockUs();
+    endUs = s.pc->clockUs();
   }
   GameOnPc s;
   Game& g = s.game;
@@ -126,7 +126,7 @@ TEST_F(SpritesTest, SecondChargeIsTheFirstUpsideDown) {
 }
 
 TEST_F(SpritesTest, LeavesLabelsMessageAndShipOnThePage) {
-  const platform::Page& page = s.pc.page();
+  const platform::Page& page = s.pc->page();
   // Row 8 also holds the destroyer from column 32 on.
   EXPECT_EQ(testing::RowText(page, 8).substr(0, 31),
             testing::RowWith({{24, "Ship"}}).substr(0, 31));
