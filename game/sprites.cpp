@@ -175,7 +175,7 @@ void Game::BuildSprites() {
   // The explosion frames are plotted one row lower than the submarine and
   // over it, without clearing. Their top image row is never plotted, so each
   // frame keeps the submarine's periscope tip there as one pixel at column
-  // 19. The explosion has always shown that speck above it; it is kept.
+  // 19. The explosion has always shown that dot above it; it is kept.
   ImageBuffer* const blasts[] = {&imgBlast1, &imgBlast2, &imgBlast3, &imgBlast4};
   for (int k = 0; k < 4; ++k) {
     SetPattern(*this, kBlastPatterns[k]);
