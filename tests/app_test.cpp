@@ -1,0 +1,175 @@
+// The command line, replay scripts, and the headless program end to end.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/options.h"
+#include "host/png.h"
+#include "platform/replay.h"
+#include "run_binary.h"
+
+namespace kelvomar {
+namespace {
+
+using testing::RunKelvomar;
+using testing::SplitLines;
+using testing::TempDir;
+
+app::ParseResult Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "kelvomar");
+  return app::ParseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLine, GoodOptions) {
+  const auto r = Parse({"--headless", "--until", "300000", "--trace=t.txt", "--replay", "r.txt",
+                        "--screenshot", "s.png", "--speed", "2.5", "--palette", "amber",
+                        "--scaling", "nearest", "--scale", "4", "--mute", "--fullscreen"});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(r.options.until, 300000u);
+  EXPECT_EQ(r.options.tracePath, "t.txt");
+  EXPECT_EQ(r.options.replayPath, "r.txt");
+  EXPECT_EQ(r.options.screenshotPath, "s.png");
+  EXPECT_EQ(r.options.speed, 2.5);
+  EXPECT_EQ(r.options.palette, app::Palette::kAmber);
+  EXPECT_EQ(r.options.scaling, app::Scaling::kNearest);
+  EXPECT_EQ(r.options.scale, 4);
+  EXPECT_TRUE(r.options.mute);
+  EXPECT_TRUE(r.options.fullscreen);
+  EXPECT_TRUE(Parse({"--speed", "max"}).options.unpaced);
+}
+
+TEST(CommandLine, BadOptionsSayWhatIsWrong) {
+  const struct {
+    std::vector<const char*> args;
+    const char* mentions;
+  } cases[] = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"play"}, "takes no arguments"},
+      {{"--until"}, "--until needs"},
+      {{"--until", "abc"}, "not a check point number"},
+      {{"--until", "0"}, "not a check point number"},
+      {{"--until", "-5"}, "not a check point number"},
+      {{"--until", "99999999999999999999999"}, "not a check point number"},
+      {{"--speed", "0"}, "--speed"},
+      {{"--speed", "nan"}, "--speed"},
+      {{"--scale", "0"}, "--scale"},
+      {{"--palette", "pink"}, "pink"},
+      {{"--scaling", "blurry"}, "blurry"},
+      {{"--replay"}, "needs a file name"},
+      {{"--headless=yes"}, "takes no value"},
+  };
+  for (const auto& c : cases) {
+    const auto r = Parse(c.args);
+    EXPECT_FALSE(r.ok) << c.mentions;
+    EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+  }
+}
+
+TEST(ReplayScript, ParsesKeysCommentsAndBlankLines) {
+  std::vector<platform::ReplayPress> presses;
+  platform::ReplayError error;
+  ASSERT_TRUE(platform::ParseReplay(
+      "# answer the title\n\n31 N\r\n40 F10\n40 Up\n  41 Space \n50 #\n60 Break\n", presses,
+      error))
+      << error.message;
+  const std::vector<platform::ReplayPress> expected = {
+      {31, platform::PcKey::Character('N')}, {40, platform::PcKey::Function(10)},
+      {40, platform::PcKey::Up()},           {41, platform::PcKey::Character(' ')},
+      {50, platform::PcKey::Character('#')}, {60, platform::PcKey::Break()},
+  };
+  EXPECT_EQ(presses, expected);
+}
+
+TEST(ReplayScript, BadLinesNameTheLineAndTheFault) {
+  const struct {
+    const char* text;
+    int line;
+    const char* mentions;
+  } cases[] = {
+      {"10 F5\nF5\n", 2, "check point number first"},
+      {"10 F11\n", 1, "unknown key \"F11\""},
+      {"10 yes\n", 1, "unknown key"},
+      {"10\n", 1, "a key"},
+      {"0 F5\n", 1, "start at 1"},
+      {"10 F5\n9 F5\n", 2, "before the previous"},
+      {"10F5\n", 1, "a blank"},
+      {"99999999999999999999999 F5\n", 1, "too large"},
+      {"10 \xC3\xA9\n", 1, "unknown key"},
+  };
+  for (const auto& c : cases) {
+    std::vector<platform::ReplayPress> presses;
+    platform::ReplayError error;
+    EXPECT_FALSE(platform::ParseReplay(c.text, presses, error)) << c.text;
+    EXPECT_EQ(error.line, c.line) << c.text;
+    EXPECT_NE(error.message.find(c.mentions), std::string::npos) << error.message;
+    EXPECT_TRUE(presses.empty());
+  }
+}
+
+TEST(Headless, TraceBeginsWithTheStartUp) {
+  TempDir dir;
+  const auto r = RunKelvomar({"--headless", "--until", "100", "--trace", dir.File("t.txt")});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const auto lines = SplitLines(TempDir::Read(dir.File("t.txt")));
+  ASSERT_GE(lines.size(), 5u);
+  const std::vector<std::string> first(lines.begin(), lines.begin() + 5);
+  EXPECT_EQ(first, (std::vector<std::string>{
+                       "1 AssignSoftKey 7 \"210-999\\r\"", "2 SetKeyTrap 5 PanicKey",
+                       "3 KeyTrapOn 5", "4 SetGraphicsMode", "5 ClearPage"}));
+}
+
+// F5 from the first check point at which its trap is on: the program ends
+// right there, with the page cleared.
+TEST(Headless, F5EndsTheProgramAtItsCheckPoint) {
+  for (const int at : {4, 5, 6, 50, 5000}) {
+    TempDir dir;
+    const std::string script = dir.Write("r.txt", std::to_string(at) + " F5\n");
+    const auto r = RunKelvomar({"--headless", "--replay", script, "--trace", dir.File("t.txt"),
+                                "--screenshot", dir.File("s.png")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const auto lines = SplitLines(TempDir::Read(dir.File("t.txt")));
+    ASSERT_FALSE(lines.empty());
+    // The handler runs at that check point: it clears the page, and after
+    // its own one step the program ends.
+    ASSERT_GE(lines.size(), 3u);
+    const std::vector<std::string> tail(lines.end() - 3, lines.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{std::to_string(at) + " Dispatch 5",
+                                              std::to_string(at) + " ClearPage",
+                                              std::to_string(at + 1) + " EndProgram"}));
+    platform::Page page;
+    std::string error;
+    ASSERT_TRUE(host::ReadPagePng(dir.File("s.png"), page, error)) << error;
+    EXPECT_EQ(page.CountForeground(), 0) << at;
+  }
+}
+
+TEST(Headless, BadReplayLineExits2AndRunsNothing) {
+  TempDir dir;
+  const std::string script = dir.Write("r.txt", "10 N\n20 Jump\n");
+  const auto r = RunKelvomar({"--headless", "--replay", script, "--trace", dir.File("t.txt")});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("r.txt:2: unknown key \"Jump\""), std::string::npos) << r.err;
+  EXPECT_EQ(SplitLines(r.err).size(), 1u) << r.err;
+  EXPECT_TRUE(TempDir::Read(dir.File("t.txt")).empty());
+}
+
+TEST(Headless, BadCommandLinesAndMissingFilesExit2) {
+  TempDir dir;
+  EXPECT_EQ(RunKelvomar({"--frobnicate"}).exitCode, 2);
+  EXPECT_EQ(RunKelvomar({"--headless", "--replay", dir.File("missing.txt")}).exitCode, 2);
+  EXPECT_EQ(RunKelvomar({"--headless", "--trace", dir.File("no/such/dir/t.txt")}).exitCode, 2);
+}
+
+TEST(Headless, HelpAndVersionExit0) {
+  const auto help = RunKelvomar({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("--headless"), std::string::npos);
+  const auto version = RunKelvomar({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out.rfind("kelvomar ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace kelvomar

@@ -1,0 +1,191 @@
+// Points, lines, ellipses, the turtle, and images drawn with exclusive-or.
+
+#include <gtest/gtest.h>
+
+#include "platform/screen.h"
+
+namespace kelvomar::platform {
+namespace {
+
+TEST(Turtle, BlindMovesFromTheCentreDrawNothing) {
+  Screen screen;
+  screen.Clear();
+  screen.Turtle("b u85 b l320");
+  EXPECT_EQ(screen.currentPoint(), (Point{0, 15}));
+  EXPECT_EQ(screen.page().CountForeground(), 0);
+}
+
+TEST(Turtle, CommandsInEitherCaseWithSpacesAnywhere) {
+  const struct {
+    const char* commands;
+    Point end;
+    int pixels;
+  } cases[] = {
+      {"r 76", {396, 100}, 77},       // both ends drawn
+      {"R76", {396, 100}, 77},        {"u2 r1", {321, 98}, 4},
+      {" d 3 L 2 ", {318, 103}, 6},   {"bm60,100", {60, 100}, 0},
+      {"B M 60 , 100 u1", {60, 99}, 2},
+  };
+  for (const auto& c : cases) {
+    Screen screen;
+    screen.Clear();
+    screen.Turtle(c.commands);
+    EXPECT_EQ(screen.currentPoint(), c.end) << c.commands;
+    EXPECT_EQ(screen.page().CountForeground(), c.pixels) << c.commands;
+  }
+}
+
+TEST(Turtle, ColourCommandLastsForLaterStrings) {
+  Screen screen;
+  screen.Clear();
+  screen.Turtle("c1 r3");
+  EXPECT_EQ(screen.page().CountForeground(), 4);
+  screen.Turtle("bm320,100 c0 r3");
+  EXPECT_EQ(screen.page().CountForeground(), 0);
+  EXPECT_EQ(screen.turtleColour(), 0);
+  screen.Turtle("bm320,100 r3");
+  EXPECT_EQ(screen.page().CountForeground(), 0);
+}
+
+TEST(Turtle, MalformedStringsAreProgrammingErrors) {
+  for (const char* bad : {"x5", "m10", "m10,", "c", "u5 q"}) {
+    Screen screen;
+    EXPECT_THROW(screen.Turtle(bad), std::logic_error) << bad;
+  }
+}
+
+TEST(Line, BothEndsIncludedAndOffPagePointsSkipped) {
+  Screen screen;
+  screen.Line(1, 190, 600, 190, 1);
+  EXPECT_EQ(screen.page().CountForeground(), 600);
+  EXPECT_EQ(screen.page().Pixel(1, 190), 1);
+  EXPECT_EQ(screen.page().Pixel(600, 190), 1);
+  EXPECT_EQ(screen.page().Pixel(0, 190), 0);
+  Screen clipped;
+  clipped.Line(630, 5, 650, 5, 1);
+  EXPECT_EQ(clipped.page().CountForeground(), 10);
+}
+
+TEST(Ellipse, VerticalRadiusIsRTimes107Over256) {
+  EXPECT_EQ(EllipseVerticalRadius(10), 4);
+  EXPECT_EQ(EllipseVerticalRadius(145), 61);
+  Screen screen;
+  screen.Ellipse(400, 100, 145, 1);
+  int top = 200;
+  int bottom = -1;
+  int left = 640;
+  int right = -1;
+  for (int y = 0; y < Page::kHeight; ++y) {
+    for (int x = 0; x < Page::kWidth; ++x) {
+      if (screen.page().Pixel(x, y)) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+  }
+  EXPECT_EQ(left, 255);
+  EXPECT_EQ(right, 545);
+  EXPECT_EQ(top, 39);
+  EXPECT_EQ(bottom, 161);
+}
+
+TEST(Ellipse, ErasingWithColour0RemovesExactlyWhatWasDrawn) {
+  for (const int radius : {10, 25, 55, 100, 145}) {
+    Screen screen;
+    screen.Line(0, 20, 639, 20, 1);  // something else on the page, away from the ring
+    screen.Line(0, 199, 639, 199, 1);
+    const Page before = screen.page();
+    screen.Ellipse(400, 20, radius, 1);
+    EXPECT_NE(screen.page(), before);
+    screen.Line(0, 199, 639, 199, 1);
+    screen.Ellipse(400, 20, radius, 0);
+    // The ring is gone; only where it crossed the line at y = 20 is the line cut.
+    for (int x = 0; x < Page::kWidth; ++x) {
+      for (int y = 0; y < Page::kHeight; ++y) {
+        if (y != 20) {
+          ASSERT_EQ(screen.page().Pixel(x, y), before.Pixel(x, y)) << radius << " " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+TEST(Ellipse, ClippedAtThePageEdgeWithoutFault) {
+  Screen screen;
+  screen.Ellipse(400, 20, 145, 1);  // reaches above the page
+  EXPECT_GT(screen.page().CountForeground(), 0);
+  screen.Ellipse(0, 0, 700, 1);
+  screen.Ellipse(-50, 300, 10, 1);
+}
+
+// An image with an unaligned pattern: every other pixel of a 36 x 8 block.
+ImageBuffer CheckeredImage(Screen& scratch) {
+  for (int y = 10; y < 18; ++y) {
+    for (int x = 3; x < 39; ++x) {
+      scratch.page().SetPixel(x, y, (x + y) % 2);
+    }
+  }
+  ImageBuffer image("img", 1604);
+  scratch.Capture(3, 10, 38, 17, image);
+  return image;
+}
+
+TEST(Image, CaptureHoldsTheRectangleRowByRow) {
+  Screen scratch;
+  const ImageBuffer image = CheckeredImage(scratch);
+  EXPECT_EQ(image.width(), 36);
+  EXPECT_EQ(image.height(), 8);
+  EXPECT_EQ(image.BytesPerRow(), 5);
+  EXPECT_EQ(image.CountForeground(), 36 * 8 / 2);
+  EXPECT_EQ(image.Pixel(0, 0), (3 + 10) % 2);
+  EXPECT_EQ(image.Pixel(35, 7), (38 + 17) % 2);
+}
+
+TEST(Image, XorTwiceRestoresThePageAtEveryAlignment) {
+  Screen scratch;
+  const ImageBuffer image = CheckeredImage(scratch);
+  for (int x = 596; x <= 604; ++x) {  // up to the right edge: 604 + 36 = 640
+    Screen screen;
+    screen.Locate(1, 75);
+    screen.Print("text under");
+    screen.PutXor(x, 2, image);  // overlap with text and with itself
+    const Page before = screen.page();
+    screen.PutXor(x, 0, image);
+    EXPECT_NE(screen.page(), before);
+    screen.PutXor(x, 0, image);
+    EXPECT_EQ(screen.page(), before) << x;
+  }
+}
+
+TEST(Image, XorTouchesOnlyTheImagesOwnPixels) {
+  Screen scratch;
+  const ImageBuffer image = CheckeredImage(scratch);
+  Screen screen;
+  screen.PutXor(101, 50, image);
+  EXPECT_EQ(screen.page().CountForeground(), image.CountForeground());
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 36; ++x) {
+      ASSERT_EQ(screen.page().Pixel(101 + x, 50 + y), image.Pixel(x, y));
+    }
+  }
+}
+
+TEST(Image, OffPageOrOversizedCallsAreProgrammingErrors) {
+  Screen screen;
+  ImageBuffer small("small", 404);
+  EXPECT_THROW(screen.Capture(0, 0, 640, 10, small), std::logic_error);
+  EXPECT_THROW(screen.Capture(10, 10, 5, 20, small), std::logic_error);
+  EXPECT_THROW(screen.Capture(-1, 0, 5, 5, small), std::logic_error);
+  EXPECT_THROW(screen.Capture(0, 0, 400, 7, small), std::logic_error) << "needs 4 + 8 x 51 bytes";
+  EXPECT_NO_THROW(screen.Capture(0, 0, 399, 7, small)) << "4 + 8 x 50 = 404 bytes fit exactly";
+  ImageBuffer empty("empty", 404);
+  EXPECT_THROW(screen.PutXor(0, 0, empty), std::logic_error);
+  EXPECT_THROW(screen.PutXor(300, 194, small), std::logic_error);
+  EXPECT_THROW(screen.PutXor(241, 0, small), std::logic_error);
+  EXPECT_THROW(screen.PutXor(-1, 0, small), std::logic_error);
+}
+
+}  // namespace
+}  // namespace kelvomar::platform

@@ -1,0 +1,163 @@
+// Tones on the virtual clock, the random generator, check points and the
+// trace of the emulated PC.
+
+#include <gtest/gtest.h>
+
+#include "platform/random.h"
+#include "test_machine.h"
+
+namespace kelvomar::platform {
+namespace {
+
+using testing::TestMachine;
+
+TEST(Tone, ARequestWaitsForTheToneBeforeIt) {
+  TestMachine m;
+  Pc& pc = *m.pc;
+  const std::uint64_t start = pc.clockUs();
+  pc.PlayTone(77, 1);
+  EXPECT_LT(pc.clockUs() - start, 1000u) << "returns at once while the tone plays";
+  pc.PlayTone(107, 1);
+  const std::uint64_t oneTick = TicksToMicroseconds(1);
+  EXPECT_GE(pc.clockUs() - start, oneTick);
+  EXPECT_LT(pc.clockUs() - start, oneTick + 1000u);
+  // A beep is 4 ticks of 800 Hz under the same rule.
+  pc.Beep();
+  EXPECT_EQ(pc.toneEndUs() - pc.clockUs(), TicksToMicroseconds(4));
+}
+
+TEST(Tone, NoWaitOnceTheToneHasEnded) {
+  TestMachine m;
+  Pc& pc = *m.pc;
+  pc.PlayTone(1000, 2);
+  while (pc.ToneSounding()) {
+    pc.CheckPoint();
+  }
+  const std::uint64_t before = pc.clockUs();
+  pc.PlayTone(1000, 2);
+  EXPECT_LT(pc.clockUs() - before, 1000u);
+}
+
+TEST(Tone, TicksAre182PerTenSeconds) {
+  EXPECT_EQ(TicksToMicroseconds(182), 10'000'000u);
+  EXPECT_EQ(TicksToMicroseconds(2), 109'890u);
+}
+
+TEST(Random, FromTheStartState) {
+  RandomGenerator g;
+  EXPECT_EQ(g.state(), 5u);
+  g.Reseed(0);
+  EXPECT_EQ(g.state(), 5u);
+  const float r = g.Next();
+  const std::uint32_t expected = (5u * 214013u + 1744579u) % (1u << 24);
+  EXPECT_EQ(g.state(), expected);
+  EXPECT_EQ(r, static_cast<float>(expected) / 16777216.0f);
+  EXPECT_EQ(static_cast<double>(r), expected / 16777216.0) << "exact in single precision";
+}
+
+TEST(Random, ReseedReplacesBits8To23AndKeepsTheLowByte) {
+  RandomGenerator g;
+  for (int i = 0; i < 3; ++i) {
+    g.Next();
+  }
+  const std::uint32_t low = g.state() & 0xFF;
+  g.Reseed(0x1234);
+  EXPECT_EQ(g.state(), 0x123400u | low);
+  g.Reseed(0x12345);  // only 16 bits count
+  EXPECT_EQ(g.state(), 0x234500u | low);
+}
+
+TEST(Random, WholeDrawRoundsInSinglePrecision) {
+  // s / 2^24 x 1000 in single precision can round up to the next whole number
+  // where double precision would not: the floor must follow single precision.
+  int differ = 0;
+  for (std::uint32_t s = 0; s < (1u << 24); s += 97) {
+    const float r = static_cast<float>(s) / 16777216.0f;
+    const int single = WholeDraw(r);
+    const int exact = static_cast<int>(static_cast<double>(s) * 1000.0 / 16777216.0);
+    ASSERT_GE(single, exact);
+    ASSERT_LE(single, exact + 1);
+    ASSERT_LT(single, 1000);
+    differ += single != exact;
+  }
+  EXPECT_GT(differ, 0);
+}
+
+TEST(CheckPoints, NumberedFromOneAndCostedOnTheClock) {
+  TestMachine m;
+  Pc& pc = *m.pc;
+  EXPECT_EQ(pc.checkPoints(), 0u);
+  pc.CheckPoint();
+  pc.CheckPoint();
+  EXPECT_EQ(pc.checkPoints(), 2u);
+  EXPECT_EQ(pc.clockUs(), 2u * kDefaultCosts.checkPoint);
+}
+
+TEST(CheckPoints, RunLimitStopsAfterTheGivenCheckPoint) {
+  TestMachine m({}, 5);
+  int completed = 0;
+  EXPECT_THROW(
+      for (;;) {
+        m.pc->CheckPoint();
+        ++completed;
+      },
+      RunLimitReached);
+  EXPECT_EQ(completed, 4);
+  EXPECT_EQ(m.pc->checkPoints(), 5u);
+}
+
+TEST(CheckPoints, ReplayPressArrivesBeforeThatCheckPointDispatches) {
+  TestMachine m({{3, PcKey::Character('a')}, {3, PcKey::Function(10)}});
+  Pc& pc = *m.pc;
+  struct Counter {
+    int runs = 0;
+    static void Run(void* self) { ++static_cast<Counter*>(self)->runs; }
+  } counter;
+  pc.SetKeyTrap(10, {"DropCharge", &Counter::Run, &counter});
+  pc.KeyTrapOn(10);
+  pc.CheckPoint();
+  pc.CheckPoint();
+  EXPECT_EQ(pc.ReadKey(), "");
+  pc.CheckPoint();
+  EXPECT_EQ(counter.runs, 1);
+  EXPECT_EQ(pc.ReadKey(), "a");
+}
+
+TEST(Trace, OneLinePerOperationWithArgumentsInTheirForms) {
+  TestMachine m({{2, PcKey::Up()}});
+  Pc& pc = *m.pc;
+  ImageBuffer image("imgSub", 1604);
+  pc.CaptureImage(250, 95, 285, 102, image);
+  pc.CheckPoint();
+  pc.PutImageXor(image.width() > 0 ? 167 : 0, 166, image);
+  pc.PrintText("Subs:", false);
+  pc.PrintUsing("#####,", 0, true);
+  pc.PrintNumber(12, false);
+  pc.CheckPoint();
+  pc.AssignSoftKey(7, "210-999\r");
+  EXPECT_EQ(pc.ReadKey(), std::string("\0H", 2));
+  pc.Reseed(0);
+  pc.NextRandom();
+  pc.PlayTone(1000, 2);
+  pc.DrawCircle(400, 20, 10, 1);
+  pc.RunTurtle("b m60,100");
+  const std::vector<std::string> expected = {
+      "0 CaptureImage 250 95 285 102 imgSub",
+      "1 PutImageXor imgSub 167 166",
+      "1 PrintText \"Subs:\"",
+      "1 PrintUsing \"#####,\" 0 nl",
+      "1 PrintNumber 12",
+      "2 Press Up",
+      "2 AssignSoftKey 7 \"210-999\\r\"",
+      "2 ReadKey \"\\u0000H\"",
+      "2 Reseed 0",
+      "2 NextRandom 2814644",
+      "2 PlayTone 1000 2",
+      "2 DrawCircle 400 20 10 1",
+      "2 RunTurtle \"b m60,100\"",
+  };
+  EXPECT_EQ(m.trace.Lines(), expected);
+}
+
+}  // namespace
+}  // namespace kelvomar::platform

@@ -1,0 +1,92 @@
+#pragma once
+// Runs the real kelvomar binary for end-to-end tests, in a temporary folder
+// that is removed afterwards.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kelvomar::testing {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kelvomar-test-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  std::string Write(const std::string& name, const std::string& text) const {
+    std::ofstream(File(name), std::ios::binary) << text;
+    return File(name);
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct RunResult {
+  int exitCode = -1;
+  std::string err;  // standard error
+  std::string out;  // standard output
+};
+
+// Runs KELVOMAR_BINARY with args; extraEnv entries are "NAME=value".
+inline RunResult RunKelvomar(const std::vector<std::string>& args,
+                             const std::vector<std::string>& extraEnv = {}) {
+  TempDir io;
+  const std::string outPath = io.File("stdout");
+  const std::string errPath = io.File("stderr");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    for (const auto& e : extraEnv) {
+      putenv(const_cast<char*>(e.c_str()));
+    }
+    if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr)) {
+      _exit(127);
+    }
+    std::vector<char*> argv;
+    std::string binary = KELVOMAR_BINARY;
+    argv.push_back(binary.data());
+    std::vector<std::string> copy = args;
+    for (auto& a : copy) {
+      argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  RunResult result;
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.out = TempDir::Read(outPath);
+  result.err = TempDir::Read(errPath);
+  return result;
+}
+
+inline std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace kelvomar::testing
