@@ -146,7 +146,8 @@ TEST(Image, CaptureHoldsTheRectangleRowByRow) {
 TEST(Image, XorTwiceRestoresThePageAtEveryAlignment) {
   Screen scratch;
   const ImageBuffer image = CheckeredImage(scratch);
-  for (int x = 596; x <= 604; ++x) {  // up to the right edge: 604 + 36 = 640
+  // Every alignment, in the middle of a row and up to the right edge (604 + 36 = 640).
+  for (const int x : {0, 1, 2, 3, 4, 5, 6, 7, 8, 597, 598, 599, 600, 601, 602, 603, 604}) {
     Screen screen;
     screen.Locate(1, 75);
     screen.Print("text under");
@@ -162,12 +163,14 @@ TEST(Image, XorTwiceRestoresThePageAtEveryAlignment) {
 TEST(Image, XorTouchesOnlyTheImagesOwnPixels) {
   Screen scratch;
   const ImageBuffer image = CheckeredImage(scratch);
-  Screen screen;
-  screen.PutXor(101, 50, image);
-  EXPECT_EQ(screen.page().CountForeground(), image.CountForeground());
-  for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 36; ++x) {
-      ASSERT_EQ(screen.page().Pixel(101 + x, 50 + y), image.Pixel(x, y));
+  for (const int at : {101, 104, 599, 603}) {
+    Screen screen;
+    screen.PutXor(at, 192, image);
+    EXPECT_EQ(screen.page().CountForeground(), image.CountForeground()) << at;
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 36; ++x) {
+        ASSERT_EQ(screen.page().Pixel(at + x, 192 + y), image.Pixel(x, y)) << at;
+      }
     }
   }
 }
