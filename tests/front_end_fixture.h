@@ -1,0 +1,139 @@
+#pragma once
+// A game on the emulated PC for the front-end tests: a host that records the
+// tones with the virtual moment they start, a trace kept in memory and
+// parsed into lines, and a way to run a stage until it returns, reaches its
+// run limit or ends the program.
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "platform/host.h"
+#include "platform/pc.h"
+
+namespace kelvomar::testing {
+
+struct Tone {
+  std::uint64_t startUs;
+  int hz;
+  std::uint64_t lengthUs;
+};
+
+// No window, no keys; remembers every tone and when it started.
+class ToneHost final : public platform::Host {
+ public:
+  platform::SyncResult Sync(std::uint64_t, const platform::Page&, platform::PressSink&) override {
+    return {};
+  }
+  void StartTone(int hz, std::uint64_t lengthUs) override {
+    tones.push_back({pc != nullptr ? pc->clockUs() : 0, hz, lengthUs});
+  }
+  void SilenceTone() override {}
+
+  const platform::Pc* pc = nullptr;
+  std::vector<Tone> tones;
+};
+
+// "CHECKPOINT OPERATION ARGS...": args is the rest of the line after the
+// operation's name and one blank ("" when there are none).
+struct TraceLine {
+  std::uint64_t checkPoint;
+  std::string operation;
+  std::string args;
+};
+
+enum class Outcome { kReturned, kRunLimit, kProgramEnd };
+
+struct FrontEndOptions {
+  std::vector<platform::ReplayPress> replay;
+  std::uint64_t until = UINT64_MAX;
+  platform::Costs costs = platform::kDefaultCosts;
+};
+
+class FrontEnd {
+ public:
+  explicit FrontEnd(FrontEndOptions options = {})
+      : traceFile_(open_memstream(&traceText_, &traceSize_)),
+        pc({.host = &host,
+            .trace = traceFile_,
+            .until = options.until,
+            .replay = std::move(options.replay),
+            .costs = options.costs}),
+        game(pc) {
+    host.pc = &pc;
+  }
+  ~FrontEnd() {
+    std::fclose(traceFile_);
+    std::free(traceText_);
+  }
+  FrontEnd(const FrontEnd&) = delete;
+  FrontEnd& operator=(const FrontEnd&) = delete;
+
+  // Runs stage (a callable taking the game) and says how it stopped.
+  template <typename Stage>
+  Outcome Play(Stage stage) {
+    try {
+      stage(game);
+      return Outcome::kReturned;
+    } catch (const platform::RunLimitReached&) {
+      return Outcome::kRunLimit;
+    } catch (const platform::ProgramEnd&) {
+      return Outcome::kProgramEnd;
+    }
+  }
+
+  std::vector<TraceLine> Trace() {
+    std::fflush(traceFile_);
+    std::vector<TraceLine> lines;
+    const std::string text(traceText_, traceSize_);
+    std::size_t at = 0;
+    while (at < text.size()) {
+      std::size_t end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      const std::string line = text.substr(at, end - at);
+      at = end + 1;
+      const std::size_t space1 = line.find(' ');
+      const std::size_t space2 = line.find(' ', space1 + 1);
+      TraceLine parsed;
+      parsed.checkPoint = std::stoull(line.substr(0, space1));
+      parsed.operation = line.substr(space1 + 1, space2 == std::string::npos
+                                                      ? std::string::npos
+                                                      : space2 - space1 - 1);
+      parsed.args = space2 == std::string::npos ? "" : line.substr(space2 + 1);
+      lines.push_back(std::move(parsed));
+    }
+    return lines;
+  }
+
+  // The trace lines of the given operations only, as "OPERATION ARGS".
+  std::vector<std::string> Operations(std::initializer_list<std::string_view> names) {
+    std::vector<std::string> picked;
+    for (const TraceLine& line : Trace()) {
+      for (std::string_view name : names) {
+        if (line.operation == name) {
+          picked.push_back(line.args.empty() ? line.operation : line.operation + " " + line.args);
+        }
+      }
+    }
+    return picked;
+  }
+
+ private:
+  char* traceText_ = nullptr;
+  std::size_t traceSize_ = 0;
+  std::FILE* traceFile_;
+
+ public:
+  ToneHost host;
+  platform::Pc pc;
+  game::Game game;
+};
+
+inline auto StartAndTitle = [](game::Game& g) {
+  g.StartUp();
+  g.TitleScreen();
+};
+
+}  // namespace kelvomar::testing
