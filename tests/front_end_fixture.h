@@ -4,14 +4,13 @@
 // parsed into lines, and a way to run a stage until it returns, reaches its
 // run limit or ends the program.
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "game/game.h"
 #include "platform/host.h"
 #include "platform/pc.h"
+#include "tests/test_machine.h"
 
 namespace kelvomar::testing {
 
@@ -46,27 +45,23 @@ struct TraceLine {
 
 enum class Outcome { kReturned, kRunLimit, kProgramEnd };
 
+// Fields in this order so that a test names only those it needs.
 struct FrontEndOptions {
-  std::vector<platform::ReplayPress> replay;
   std::uint64_t until = UINT64_MAX;
   platform::Costs costs = platform::kDefaultCosts;
+  std::vector<platform::ReplayPress> replay{};
 };
 
 class FrontEnd {
  public:
   explicit FrontEnd(FrontEndOptions options = {})
-      : traceFile_(open_memstream(&traceText_, &traceSize_)),
-        pc({.host = &host,
-            .trace = traceFile_,
+      : pc({.host = &host,
+            .trace = trace_.file(),
             .until = options.until,
             .replay = std::move(options.replay),
             .costs = options.costs}),
         game(pc) {
     host.pc = &pc;
-  }
-  ~FrontEnd() {
-    std::fclose(traceFile_);
-    std::free(traceText_);
   }
   FrontEnd(const FrontEnd&) = delete;
   FrontEnd& operator=(const FrontEnd&) = delete;
@@ -85,15 +80,8 @@ class FrontEnd {
   }
 
   std::vector<TraceLine> Trace() {
-    std::fflush(traceFile_);
     std::vector<TraceLine> lines;
-    const std::string text(traceText_, traceSize_);
-    std::size_t at = 0;
-    while (at < text.size()) {
-      std::size_t end = text.find('\n', at);
-      if (end == std::string::npos) end = text.size();
-      const std::string line = text.substr(at, end - at);
-      at = end + 1;
+    for (const std::string& line : trace_.Lines()) {
       const std::size_t space1 = line.find(' ');
       const std::size_t space2 = line.find(' ', space1 + 1);
       TraceLine parsed;
@@ -121,9 +109,7 @@ class FrontEnd {
   }
 
  private:
-  char* traceText_ = nullptr;
-  std::size_t traceSize_ = 0;
-  std::FILE* traceFile_;
+  TraceCapture trace_;
 
  public:
   ToneHost host;

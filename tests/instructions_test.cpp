@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -58,13 +59,15 @@ struct Landmarks {
 };
 
 Landmarks FindLandmarks() {
-  FrontEnd probe({.replay = {{kPage1Key, PcKey::Character('a')}}, .until = kMarqueeProbe});
+  FrontEnd probe({.until = kMarqueeProbe, .replay = {{kPage1Key, PcKey::Character('a')}}});
   EXPECT_EQ(probe.Play(StartAndInstructions), Outcome::kRunLimit);
   Landmarks at;
   std::uint64_t lastPoll = 0;
+  std::uint64_t pollBefore = 0;
   bool afterVomar = false;
   for (const TraceLine& line : probe.Trace()) {
     if (line.operation == "ReadKey") {
+      pollBefore = lastPoll;
       lastPoll = line.checkPoint;
       // The last poll right after a "VOMAR " print finds the slide done.
       if (afterVomar && at.wipe == 0) at.secondSwitch = line.checkPoint;
@@ -75,7 +78,7 @@ Landmarks FindLandmarks() {
     if (line.args == R"("KEL ")" && at.firstKel == 0) at.firstKel = line.checkPoint;
     if (afterVomar && at.firstVomar == 0) {
       at.firstVomar = line.checkPoint;
-      at.firstSwitch = lastPoll;  // the pass before printed nothing
+      at.firstSwitch = pollBefore;  // the pass before this one printed nothing
     }
     if (line.args == R"("            ")" && at.wipe == 0) {
       at.wipe = line.checkPoint;
@@ -97,7 +100,7 @@ TEST(InstructionPages, EveryLineAtItsRowAndColumn) {
                         {"instructions_page2.txt", at.firstKel}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fixture);
-    FrontEnd run({.replay = {{kPage1Key, PcKey::Character('a')}}, .until = c.until});
+    FrontEnd run({.until = c.until, .replay = {{kPage1Key, PcKey::Character('a')}}});
     ASSERT_EQ(run.Play(StartAndInstructions), Outcome::kRunLimit);
     EXPECT_EQ(PageRows(run.pc.page()), Fixture(c.fixture));
   }
@@ -114,15 +117,15 @@ TEST(TitleMarquee, BottomRowAfterEachPhase) {
     std::string row;
   };
   const Case cases[] = {
-      {"before the first slide", at.firstKel, prompt},
+      {"before the first slide", at.firstKel, Trimmed(prompt)},
       {"one step in", at.firstKel + 1, prompt + std::string(19, ' ') + "KEL"},
       {"first slide done", at.firstVomar, prompt + "KEL"},
       {"title assembled", at.wipe, prompt + "KEL VOMAR"},
-      {"wiped after the pause", at.wipe + 1, prompt},
+      {"wiped after the pause", at.wipe + 1, Trimmed(prompt)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.phase);
-    FrontEnd run({.replay = {{kPage1Key, PcKey::Character('a')}}, .until = c.until});
+    FrontEnd run({.until = c.until, .replay = {{kPage1Key, PcKey::Character('a')}}});
     ASSERT_EQ(run.Play(StartAndInstructions), Outcome::kRunLimit);
     EXPECT_EQ(Trimmed(RowText(run.pc.page(), 25)), c.row);
   }
@@ -131,7 +134,7 @@ TEST(TitleMarquee, BottomRowAfterEachPhase) {
 // F7 on page 1: "2" leaves page 1, "1" ends the marquee after its first
 // step; the rest of the soft-key text is never read.
 TEST(TitleMarquee, SoftKeyEndsItAfterASingleStep) {
-  FrontEnd run({.replay = {{10, PcKey::Function(7)}}, .until = kMarqueeProbe});
+  FrontEnd run({.until = kMarqueeProbe, .replay = {{10, PcKey::Function(7)}}});
   ASSERT_EQ(run.Play(StartAndInstructions), Outcome::kReturned);
   std::vector<std::string> keys;
   for (const std::string& poll : run.Operations({"ReadKey"})) {
@@ -161,10 +164,9 @@ TEST(TitleMarquee, KeyLostOnASwitchingPass) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pass);
     ASSERT_NE(c.poll, 0u);
-    FrontEnd run({.replay = {{kPage1Key, PcKey::Character('a')},
+    FrontEnd run({.until = kMarqueeProbe, .replay = {{kPage1Key, PcKey::Character('a')},
                              {c.poll, PcKey::Character('z')},
-                             {c.poll + 1000, PcKey::Character('q')}},
-                  .until = kMarqueeProbe});
+                             {c.poll + 1000, PcKey::Character('q')}}});
     ASSERT_EQ(run.Play(StartAndInstructions), Outcome::kReturned);
     std::vector<std::uint64_t> keyPolls;
     for (const TraceLine& line : run.Trace()) {
@@ -194,8 +196,11 @@ TEST(FrontEnd, PanicKeyEndsTheProgramAtOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
-    FrontEnd run({.replay = {{kPage1Key, PcKey::Character('a')}, {c.press, PcKey::Function(5)}},
-                  .until = kMarqueeProbe});
+    std::vector<ReplayPress> presses{{c.press, PcKey::Function(5)},
+                                     {kPage1Key, PcKey::Character('a')}};
+    std::sort(presses.begin(), presses.end(),
+              [](const ReplayPress& a, const ReplayPress& b) { return a.checkPoint < b.checkPoint; });
+    FrontEnd run({.until = kMarqueeProbe, .replay = presses});
     ASSERT_EQ(run.Play([&](game::Game& g) {
       g.StartUp();
       if (c.title) {

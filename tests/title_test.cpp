@@ -214,7 +214,7 @@ TEST(TitleScreen, KeyTypedDuringDrawingActsAtTheEndOfPassOne) {
     SCOPED_TRACE(platform::KeyName(c.key, name));
     std::vector<ReplayPress> presses{{kWhileDrawing, c.key}};
     if (!c.answer) presses.push_back({1000, PcKey::Character('n')});
-    FrontEnd run({.replay = presses, .until = 100000});
+    FrontEnd run({.until = 100000, .replay = presses});
     bool answer = false;
     ASSERT_EQ(run.Play([&](game::Game& g) {
       g.StartUp();
@@ -245,9 +245,8 @@ TEST(TitleScreen, KeyTypedDuringDrawingActsAtTheEndOfPassOne) {
 // F7 gives its soft-key text one character per poll: eight beeps, one per
 // pass, and a key typed meanwhile is read only after them.
 TEST(TitleScreen, SoftKeyTextIsReadOneCharacterPerPoll) {
-  FrontEnd run({.replay = {{kWhileDrawing, PcKey::Function(7)},
-                           {kWhileDrawing + 1, PcKey::Character('Y')}},
-                .until = 100000});
+  FrontEnd run({.until = 100000, .replay = {{kWhileDrawing, PcKey::Function(7)},
+                           {kWhileDrawing + 1, PcKey::Character('Y')}}});
   bool answer = false;
   ASSERT_EQ(run.Play([&](game::Game& g) {
     g.StartUp();
