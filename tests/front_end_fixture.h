@@ -11,6 +11,7 @@
 #include "platform/host.h"
 #include "platform/pc.h"
 #include "tests/test_machine.h"
+#include "tests/trace_lines.h"
 
 namespace kelvomar::testing {
 
@@ -33,14 +34,6 @@ class ToneHost final : public platform::Host {
 
   const platform::Pc* pc = nullptr;
   std::vector<Tone> tones;
-};
-
-// "CHECKPOINT OPERATION ARGS...": args is the rest of the line after the
-// operation's name and one blank ("" when there are none).
-struct TraceLine {
-  std::uint64_t checkPoint;
-  std::string operation;
-  std::string args;
 };
 
 enum class Outcome { kReturned, kRunLimit, kProgramEnd };
@@ -81,17 +74,7 @@ class FrontEnd {
 
   std::vector<TraceLine> Trace() {
     std::vector<TraceLine> lines;
-    for (const std::string& line : trace_.Lines()) {
-      const std::size_t space1 = line.find(' ');
-      const std::size_t space2 = line.find(' ', space1 + 1);
-      TraceLine parsed;
-      parsed.checkPoint = std::stoull(line.substr(0, space1));
-      parsed.operation = line.substr(space1 + 1, space2 == std::string::npos
-                                                      ? std::string::npos
-                                                      : space2 - space1 - 1);
-      parsed.args = space2 == std::string::npos ? "" : line.substr(space2 + 1);
-      lines.push_back(std::move(parsed));
-    }
+    for (const std::string& line : trace_.Lines()) lines.push_back(ParseTraceLine(line));
     return lines;
   }
 
