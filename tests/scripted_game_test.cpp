@@ -1,0 +1,91 @@
+// A whole game played by the real program, headless, from a replay script:
+// "N" at the title, then F10 again and again until submarines sink. The
+// score and the count on the final page must be what the submarines that
+// sank are worth, their depths read from the trace.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/png.h"
+#include "tests/page_text.h"
+#include "tests/run_binary.h"
+#include "tests/trace_lines.h"
+
+namespace kelvomar {
+namespace {
+
+using testing::TempDir;
+
+constexpr int kUntil = 300'000;
+
+std::string DropScript() {
+  std::string script = "# no instructions, then a charge every 1500 check points\n1 N\n";
+  for (int at = 20'000; at < kUntil; at += 1'500) {
+    script += std::to_string(at) + " F10\n";
+  }
+  return script;
+}
+
+std::string Trim(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+TEST(ScriptedGame, ScoreAndCountOnThePageAddUpTheSubmarinesThatSank) {
+  TempDir dir;
+  const std::string replay = dir.Write("drops.txt", DropScript());
+  const std::string tracePath = dir.File("trace.txt");
+  const std::string shotPath = dir.File("end.png");
+  const auto run = testing::RunKelvomar({"--headless", "--replay", replay, "--until",
+                                         std::to_string(kUntil), "--trace", tracePath,
+                                         "--screenshot", shotPath});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  // Each explosion draws and erases its first frame where the submarine was
+  // going; its depth is that frame's y. Every score print shows the sum so far.
+  std::vector<int> depths;
+  std::vector<std::string> tones;
+  std::vector<int> scoresPrinted;
+  bool firstFrameShown = false;
+  std::string lastLocate;
+  for (const std::string& text : testing::SplitLines(TempDir::Read(tracePath))) {
+    const testing::TraceLine line = testing::ParseTraceLine(text);
+    if (line.operation == "PutImageXor" && line.args.starts_with("imgBlast1 ")) {
+      firstFrameShown = !firstFrameShown;
+      if (firstFrameShown) depths.push_back(std::stoi(line.args.substr(line.args.rfind(' ') + 1)));
+    } else if (line.operation == "PlayTone") {
+      tones.push_back(line.args);
+    } else if (line.operation == "Locate") {
+      lastLocate = line.args;
+    } else if (line.operation == "PrintUsing" && lastLocate == "25 26") {
+      scoresPrinted.push_back(std::stoi(line.args.substr(line.args.rfind(' ') + 1)));
+    }
+  }
+  ASSERT_GE(depths.size(), 2u) << "the script should sink submarines";
+
+  int score = 0;
+  std::vector<int> runningSums;
+  std::vector<std::string> expectedTones;
+  for (const int depth : depths) {
+    score += 2 * depth / 25;
+    runningSums.push_back(score);
+    expectedTones.insert(expectedTones.end(),
+                         {"77 1", "107 1", "57 1", "87 1", "37 1", "67 1"});
+  }
+  EXPECT_EQ(scoresPrinted, runningSums);
+  EXPECT_EQ(tones, expectedTones);
+
+  platform::Page page;
+  std::string error;
+  ASSERT_TRUE(host::ReadPagePng(shotPath, page, error)) << error;
+  const std::string status = testing::RowText(page, 25);
+  EXPECT_EQ(status.substr(2, 5), "Subs:");
+  EXPECT_EQ(Trim(status.substr(7, 6)), std::to_string(depths.size()));
+  EXPECT_EQ(status.substr(19, 6), "Score:");
+  EXPECT_EQ(Trim(status.substr(25, 6)), std::to_string(score));
+}
+
+}  // namespace
+}  // namespace kelvomar
