@@ -41,10 +41,18 @@ void Game::SlowDown() {
 // The common end of both speed handlers: the knots rewritten from the same
 // column each time. A value that shrinks from two digits to one leaves the
 // trailing blank of the longer one in the last column, so no digit lingers.
+//
+// Deliberate difference: the old game had a check point between placing the
+// cursor and printing. While the speed window is open the other speed key's
+// handler can run at that check point; it printed its own number and left
+// the cursor behind it, so this print landed in column 70 and a second
+// number stayed on the status line for good. Here nothing runs between the
+// two; the check point follows the print, so the count of check points (and
+// the pace) is unchanged and the last handler to print shows the speed.
 void Game::ShowSpeed() {
   pc_.Locate(kSpeedRow, kSpeedColumn);
-  CheckPoint();
   pc_.PrintNumber(kKnotsPerStep * shipSpeed, false);
+  CheckPoint();
   CheckPoint();
   CheckPoint();  // back to wherever the handler interrupted
 }

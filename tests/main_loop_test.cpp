@@ -56,7 +56,7 @@ TEST_P(DestroyerPass, SailsFrom570DownAndStartsAgainWithoutAnErase) {
 INSTANTIATE_TEST_SUITE_P(Speeds, DestroyerPass,
                          ::testing::Values(PassCase{4, 136, 30}, PassCase{1, 544, 27},
                                            PassCase{2, 272, 28}, PassCase{8, 68, 34}),
-                         [](const auto& info) { return "Speed" + std::to_string(info.param.speed); });
+                         [](const auto& param_info) { return "Speed" + std::to_string(param_info.param.speed); });
 
 TEST(DestroyerAtSpeedZero, StaysWhereItIsAndThePassNeverEnds) {
   SeaGame sea(50 * 60);
@@ -118,7 +118,30 @@ INSTANTIATE_TEST_SUITE_P(
         SpeedCase{"BothKeysCancel", 4, {PcKey::Down(), PcKey::Up()}, 4, "12"},
         SpeedCase{"BothKeysAtTheTopLowerByOne", 8, {PcKey::Up(), PcKey::Down()}, 7, "21"},
         SpeedCase{"BothKeysAtAStandstillCancel", 0, {PcKey::Down(), PcKey::Up()}, 0, "0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// While the window is open one speed handler can run inside the other. At
+// whatever check point of cursor down's handler cursor up arrives, the two
+// cancel and the status line shows one number, 12, and nothing after it.
+TEST(SpeedWindow, AHandlerInsideTheOtherLeavesOneNumberOnTheStatusLine) {
+  std::uint64_t slowDownAt = 0;
+  {
+    SeaGame sea(3 * 60, {{5, PcKey::Down()}});
+    sea.RunLoop();
+    const auto dispatched = sea.CheckPointsOf("Dispatch", "14");
+    ASSERT_EQ(dispatched.size(), 1u);
+    slowDownAt = SeaGame::FromLoopStart(dispatched[0]);
+  }
+  for (std::uint64_t inside = 1; inside <= 6; ++inside) {
+    SCOPED_TRACE(inside);
+    SeaGame sea(3 * 60, {{5, PcKey::Down()}, {slowDownAt + inside, PcKey::Up()}});
+    sea.RunLoop();
+    EXPECT_EQ(sea.game.shipSpeed, 4);
+    EXPECT_EQ(sea.CheckPointsOf("Dispatch", "11").size(), 1u);
+    EXPECT_EQ(testing::RowText(sea.pc->page(), 25).substr(50),
+              testing::RowWith({{51, "Speed in Knots:"}, {67, "12"}}).substr(50));
+  }
+}
 
 // ---- The F10 hold -------------------------------------------------------------
 
