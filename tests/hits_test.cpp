@@ -81,6 +81,7 @@ TEST(HitTest, AChargeInTwoBoxesSinksTheLowerNumberedSubmarineOnly) {
   SeaGame sea;
   game::Game& g = sea.game;
   SpreadSubs(g);
+  PlaceSub(g, 1, 400, 150, 1);
   PlaceSub(g, 2, 210, 100, 5);
   PlaceSub(g, 3, 220, 102, 2);
   PlaceCharge(g, 1, 225, 104);
@@ -149,7 +150,7 @@ TEST_P(Scoring, ASinkingPlaysTheExplosionAndScoresByDepth) {
 
 INSTANTIATE_TEST_SUITE_P(Depths, Scoring,
                          ::testing::Values(ScoreCase{20, 1}, ScoreCase{180, 14}),
-                         [](const auto& info) { return "Depth" + std::to_string(info.param.depth); });
+                         [](const auto& param_info) { return "Depth" + std::to_string(param_info.param.depth); });
 
 TEST(HitTest, TwoHitsInOneTestPlayTwoExplosionsInSlotOrder) {
   SeaGame sea;

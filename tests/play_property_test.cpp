@@ -20,6 +20,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "tests/page_text.h"
 #include "tests/sea_game.h"
 
 namespace kelvomar {
@@ -170,7 +171,9 @@ TEST(PlayProperty, EveryImageIsErasedWhereItWasDrawn) {
     std::ostringstream out;
     out << stray << " stray pixels, the first at (" << firstX << ", " << firstY << "), in frame "
         << frames << " at " << where << ", check point " << pc->checkPoints()
-        << "; shipX " << g->shipX << ", shipSpeed " << g->shipSpeed;
+        << "; shipX " << g->shipX << ", shipSpeed " << g->shipSpeed << "\nrow 25 reads  \""
+        << testing::RowText(left.page(), 25) << "\"\ninstead of    \""
+        << testing::RowText(statics.page(), 25) << "\"";
     failure = out.str();
     host.end = true;
   };

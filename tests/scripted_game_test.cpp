@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,37 +45,48 @@ TEST(ScriptedGame, ScoreAndCountOnThePageAddUpTheSubmarinesThatSank) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
   // Each explosion draws and erases its first frame where the submarine was
-  // going; its depth is that frame's y. Every score print shows the sum so far.
+  // going; its depth is that frame's y. Every score print shows the sum so
+  // far, every count print the sinkings so far.
   std::vector<int> depths;
   std::vector<std::string> tones;
   std::vector<int> scoresPrinted;
+  std::vector<int> countsPrinted;
   bool firstFrameShown = false;
   std::string lastLocate;
   for (const std::string& text : testing::SplitLines(TempDir::Read(tracePath))) {
     const testing::TraceLine line = testing::ParseTraceLine(text);
+    const auto lastNumber = [&] { return std::stoi(line.args.substr(line.args.rfind(' ') + 1)); };
     if (line.operation == "PutImageXor" && line.args.starts_with("imgBlast1 ")) {
       firstFrameShown = !firstFrameShown;
-      if (firstFrameShown) depths.push_back(std::stoi(line.args.substr(line.args.rfind(' ') + 1)));
+      if (firstFrameShown) depths.push_back(lastNumber());
     } else if (line.operation == "PlayTone") {
       tones.push_back(line.args);
     } else if (line.operation == "Locate") {
       lastLocate = line.args;
     } else if (line.operation == "PrintUsing" && lastLocate == "25 26") {
-      scoresPrinted.push_back(std::stoi(line.args.substr(line.args.rfind(' ') + 1)));
+      scoresPrinted.push_back(lastNumber());
+    } else if (line.operation == "PrintUsing" && lastLocate == "25 8") {
+      countsPrinted.push_back(lastNumber());
     }
   }
-  ASSERT_GE(depths.size(), 2u) << "the script should sink submarines";
+  ASSERT_GE(countsPrinted.size(), 2u) << "the script should sink submarines";
+  // The run limit may cut the last explosion short, before its prints.
+  ASSERT_LE(depths.size() - countsPrinted.size(), 1u);
 
-  int score = 0;
   std::vector<int> runningSums;
+  std::vector<int> counts;
   std::vector<std::string> expectedTones;
   for (const int depth : depths) {
-    score += 2 * depth / 25;
-    runningSums.push_back(score);
+    runningSums.push_back((runningSums.empty() ? 0 : runningSums.back()) + 2 * depth / 25);
+    counts.push_back(static_cast<int>(counts.size()) + 1);
     expectedTones.insert(expectedTones.end(),
                          {"77 1", "107 1", "57 1", "87 1", "37 1", "67 1"});
   }
+  runningSums.resize(scoresPrinted.size());
+  counts.resize(countsPrinted.size());
+  expectedTones.resize(std::min(expectedTones.size(), tones.size()));
   EXPECT_EQ(scoresPrinted, runningSums);
+  EXPECT_EQ(countsPrinted, counts);
   EXPECT_EQ(tones, expectedTones);
 
   platform::Page page;
@@ -82,9 +94,9 @@ TEST(ScriptedGame, ScoreAndCountOnThePageAddUpTheSubmarinesThatSank) {
   ASSERT_TRUE(host::ReadPagePng(shotPath, page, error)) << error;
   const std::string status = testing::RowText(page, 25);
   EXPECT_EQ(status.substr(2, 5), "Subs:");
-  EXPECT_EQ(Trim(status.substr(7, 6)), std::to_string(depths.size()));
+  EXPECT_EQ(Trim(status.substr(7, 6)), std::to_string(countsPrinted.back()));
   EXPECT_EQ(status.substr(19, 6), "Score:");
-  EXPECT_EQ(Trim(status.substr(25, 6)), std::to_string(score));
+  EXPECT_EQ(Trim(status.substr(25, 6)), std::to_string(scoresPrinted.back()));
 }
 
 }  // namespace
