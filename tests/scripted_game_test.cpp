@@ -52,14 +52,17 @@ TEST(ScriptedGame, ScoreAndCountOnThePageAddUpTheSubmarinesThatSank) {
   std::vector<int> scoresPrinted;
   std::vector<int> countsPrinted;
   bool firstFrameShown = false;
+  bool inPlay = false;  // the title's tones come before the destroyer's first image
   std::string lastLocate;
   for (const std::string& text : testing::SplitLines(TempDir::Read(tracePath))) {
     const testing::TraceLine line = testing::ParseTraceLine(text);
     const auto lastNumber = [&] { return std::stoi(line.args.substr(line.args.rfind(' ') + 1)); };
-    if (line.operation == "PutImageXor" && line.args.starts_with("imgBlast1 ")) {
+    if (line.operation == "PutImageXor" && line.args.starts_with("imgShip ")) {
+      inPlay = true;
+    } else if (line.operation == "PutImageXor" && line.args.starts_with("imgBlast1 ")) {
       firstFrameShown = !firstFrameShown;
       if (firstFrameShown) depths.push_back(lastNumber());
-    } else if (line.operation == "PlayTone") {
+    } else if (line.operation == "PlayTone" && inPlay) {
       tones.push_back(line.args);
     } else if (line.operation == "Locate") {
       lastLocate = line.args;
