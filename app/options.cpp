@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "platform/replay.h"
+
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -7,6 +9,8 @@
 namespace kelvomar::app {
 
 namespace {
+
+using platform::Quoted;
 
 bool ParseWhole(std::string_view text, std::uint64_t& value) {
   if (text.empty() || text.front() == '+' || text.front() == '-') {
@@ -107,14 +111,14 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       std::uint64_t n = 0;
       if (!takeValue(v)) return fail(name + " needs a check point number");
       if (!ParseWhole(v, n) || n == 0) {
-        return fail(name + ": \"" + std::string(v) + "\" is not a check point number (1 or more)");
+        return fail(name + ": " + Quoted(v) + " is not a check point number (1 or more)");
       }
       o.until = n;
     } else if (arg == "--scale") {
       std::uint64_t n = 0;
       if (!takeValue(v)) return fail(name + " needs a number");
       if (!ParseWhole(v, n) || n < 1 || n > 20) {
-        return fail(name + ": \"" + std::string(v) + "\" is not a scale from 1 to 20");
+        return fail(name + ": " + Quoted(v) + " is not a scale from 1 to 20");
       }
       o.scale = static_cast<int>(n);
     } else if (arg == "--scaling") {
@@ -124,7 +128,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       } else if (v == "nearest") {
         o.scaling = Scaling::kNearest;
       } else {
-        return fail(name + ": \"" + std::string(v) + "\" is neither sharp nor nearest");
+        return fail(name + ": " + Quoted(v) + " is neither sharp nor nearest");
       }
     } else if (arg == "--palette") {
       if (!takeValue(v)) return fail(name + " needs white, green or amber");
@@ -135,13 +139,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       } else if (v == "amber") {
         o.palette = Palette::kAmber;
       } else {
-        return fail(name + ": \"" + std::string(v) + "\" is not white, green or amber");
+        return fail(name + ": " + Quoted(v) + " is not white, green or amber");
       }
     } else if (arg == "--speed") {
       if (!takeValue(v)) return fail(name + " needs a factor or max");
       if (!ParseSpeed(v, o)) {
-        return fail(name + ": \"" + std::string(v) +
-                    "\" is not a factor above 0 and at most 1000, nor max");
+        return fail(name + ": " + Quoted(v) + " is not a factor above 0 and at most 1000, nor max");
       }
     } else if (arg == "--replay" || arg == "--record" || arg == "--trace" ||
                arg == "--screenshot") {
@@ -152,9 +155,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
                                                 : o.screenshotPath;
       target = std::string(v);
     } else if (arg.starts_with("-")) {
-      return fail("unknown option " + name);
+      return fail("unknown option " + Quoted(name));
     } else {
-      return fail("unexpected argument \"" + name + "\": the game takes no arguments");
+      return fail("unexpected argument " + Quoted(name) + ": the game takes no arguments");
     }
   }
   result.ok = true;

@@ -46,8 +46,8 @@ std::string ParseLine(std::string_view line, std::uint64_t previous, ReplayPress
   const std::string_view name = Trim(line.substr(at));
   const auto key = KeyFromName(name);
   if (!key) {
-    return "unknown key \"" + std::string(name) +
-           "\" (F1..F10, Up, Down, Left, Right, Enter, Escape, Backspace, Tab, Space, Break, or "
+    return "unknown key " + Quoted(name) +
+           " (F1..F10, Up, Down, Left, Right, Enter, Escape, Backspace, Tab, Space, Break, or "
            "one printable character)";
   }
   press = {number, *key};
@@ -79,6 +79,22 @@ bool ParseReplay(std::string_view text, std::vector<ReplayPress>& presses, Repla
     presses.push_back(press);
   }
   return true;
+}
+
+std::string Quoted(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7f) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out + "\"";
 }
 
 void WriteReplayLine(std::FILE* out, const ReplayPress& press) {

@@ -30,6 +30,10 @@ struct ReplayError {
 // first bad line.
 bool ParseReplay(std::string_view text, std::vector<ReplayPress>& presses, ReplayError& error);
 
+// Outside text as it is shown in an error line: in quotes, with control
+// characters written as \xNN, so that the message stays one plain line.
+std::string Quoted(std::string_view text);
+
 // Writes one press as a script line, "CHECKPOINT KEY\n".
 void WriteReplayLine(std::FILE* out, const ReplayPress& press);
 

@@ -45,7 +45,10 @@ TEST(CommandLine, BadOptionsSayWhatIsWrong) {
     std::vector<const char*> args;
     const char* mentions;
   } cases[] = {
-      {{"--bogus"}, "unknown option --bogus"},
+      {{"--bogus"}, "unknown option \"--bogus\""},
+      // Found by fuzzing: raw control characters made the one-line message two.
+      {{"Ut\n-x"}, "unexpected argument \"Ut\\x0a-x\""},
+      {{"--palette", "\x1b[2J"}, "\"\\x1b[2J\""},
       {{"play"}, "takes no arguments"},
       {{"--until"}, "--until needs"},
       {{"--until", "abc"}, "not a check point number"},
@@ -97,6 +100,7 @@ TEST(ReplayScript, BadLinesNameTheLineAndTheFault) {
       {"10F5\n", 1, "a blank"},
       {"99999999999999999999999 F5\n", 1, "too large"},
       {"10 \xC3\xA9\n", 1, "unknown key"},
+      {"10 \x1b[2J\n", 1, "unknown key \"\\x1b[2J\""},
   };
   for (const auto& c : cases) {
     std::vector<platform::ReplayPress> presses;
