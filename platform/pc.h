@@ -34,7 +34,7 @@ struct PcOptions {
   std::FILE* trace = nullptr;          // trace lines, or none
   std::FILE* record = nullptr;         // every delivered press as a replay line, or none
   std::uint64_t until = UINT64_MAX;    // stop after this check point
-  std::vector<ReplayPress> replay;     // presses to deliver at their check points
+  std::vector<ReplayPress> replay{};   // presses in check point order, delivered at them
   Costs costs = kDefaultCosts;
 };
 
