@@ -99,6 +99,7 @@ constexpr int kCountColumn = 8;   // right after "Subs:"
 // been next, and the points (more for a deeper submarine) and the count are
 // added and rewritten on the status line.
 void Game::SinkSub(int k) {
+  // The charge's image has its top 3 rows above chargeY, its middle row.
   const ImageBuffer& charge = chargeStage[k] == 9 ? imgChargeB : imgChargeA;
   pc_.PutImageXor(chargeX[k], chargeY[k] - 3, charge);
   CheckPoint();
