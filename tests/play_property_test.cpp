@@ -12,15 +12,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
 
 #include "game/game.h"
 #include "tests/page_text.h"
+#include "tests/play_observer.h"
 #include "tests/sea_game.h"
 
 namespace kelvomar {
@@ -28,103 +26,14 @@ namespace {
 
 using platform::PcKey;
 using platform::Screen;
+using testing::EndOnRequest;
+using testing::EraseWhatTheStateSaysIsDrawn;
+using testing::SeedForThisRun;
+using testing::StaticPlayfield;
+using testing::TraceTap;
+using testing::WriteStatusNumbers;
 
 constexpr int kFrames = 20'000;
-
-// A trace file that hands every complete line to a callback as it is written.
-class TraceTap {
- public:
-  explicit TraceTap(std::function<void(std::string_view)> onLine) : onLine_(std::move(onLine)) {
-    file_ = fopencookie(this, "w", {nullptr, &TraceTap::Write, nullptr, nullptr});
-    std::setvbuf(file_, nullptr, _IOLBF, 4096);
-  }
-  ~TraceTap() { std::fclose(file_); }
-  TraceTap(const TraceTap&) = delete;
-  TraceTap& operator=(const TraceTap&) = delete;
-  std::FILE* file() const { return file_; }
-
- private:
-  static ssize_t Write(void* cookie, const char* data, std::size_t size) {
-    auto& tap = *static_cast<TraceTap*>(cookie);
-    tap.partial_.append(data, size);
-    std::size_t start = 0;
-    for (std::size_t end; (end = tap.partial_.find('\n', start)) != std::string::npos;
-         start = end + 1) {
-      tap.onLine_(std::string_view(tap.partial_).substr(start, end - start));
-    }
-    tap.partial_.erase(0, start);
-    return static_cast<ssize_t>(size);
-  }
-
-  std::function<void(std::string_view)> onLine_;
-  std::FILE* file_ = nullptr;
-  std::string partial_;
-};
-
-// Ends the program (as a closed window does) once the test has seen enough.
-class EndOnRequest final : public platform::Host {
- public:
-  bool end = false;
-  platform::SyncResult Sync(std::uint64_t nowUs, const platform::Page&,
-                            platform::PressSink&) override {
-    return {nowUs + 20'000, end};
-  }
-  void StartTone(int, std::uint64_t) override {}
-  void SilenceTone() override {}
-};
-
-// Where a charge's image stands between two updates, by its stage: x from
-// chargeX; y from the top of the page in the air, from chargeY in the water.
-struct StandingCharge {
-  const platform::ImageBuffer game::GameState::*image;  // nullptr: nothing drawn
-  int dx;
-  int dy;
-  bool fromChargeY;
-};
-constexpr StandingCharge kStanding[10] = {
-    {nullptr, 0, 0, false},
-    {&game::GameState::imgChargeA, 0, 5, false},
-    {&game::GameState::imgChargeA, 3, 3, false},
-    {&game::GameState::imgChargeA, 6, 1, false},
-    {&game::GameState::imgChargeB, 9, 4, false},
-    {&game::GameState::imgChargeB, 12, 9, false},
-    {&game::GameState::imgChargeB, 15, 13, false},
-    {&game::GameState::imgChargeB, 0, 17, false},
-    {&game::GameState::imgChargeA, 0, -3, true},
-    {&game::GameState::imgChargeB, 0, -3, true},
-};
-
-// Erases from the screen every image the game state says is drawn.
-void EraseWhatTheStateSaysIsDrawn(const game::Game& g, bool shipDrawn, Screen& screen) {
-  if (shipDrawn) screen.PutXor(g.shipX + g.shipSpeed, 7, g.imgShip);
-  for (int i = 1; i <= 4; ++i) {
-    const int x = g.subNew[i] == 1 ? g.subX[i] : g.subX[i] - g.subStep[i];
-    screen.PutXor(x, g.subY[i], g.imgSub);
-  }
-  for (int k = 1; k <= 8; ++k) {
-    if (g.chargeX[k] == 0) continue;
-    const StandingCharge& at = kStanding[g.chargeStage[k]];
-    if (at.image == nullptr) continue;
-    screen.PutXor(g.chargeX[k] + at.dx, (at.fromChargeY ? g.chargeY[k] : 0) + at.dy,
-                  g.*at.image);
-  }
-}
-
-// The static playfield's status line with the game's current numbers.
-void WriteStatusNumbers(const game::Game& g, Screen& screen) {
-  char text[16];
-  screen.Locate(25, 8);
-  screen.Print({text, static_cast<std::size_t>(platform::FormatUsing(g.numberFormat, g.subsSunk, text))});
-  screen.Locate(25, 26);
-  screen.Print({text, static_cast<std::size_t>(platform::FormatUsing(g.numberFormat, g.score, text))});
-  screen.Locate(25, 66);
-  screen.Print({text, static_cast<std::size_t>(platform::FormatNumber(3 * g.shipSpeed, text))});
-}
-
-std::uint64_t SeedForThisRun() {
-  if (const char* fixed = std::getenv("KELVOMAR_SEED")) return std::strtoull(fixed, nullptr, 10);
-  return std::random_device{}();
-}
 
 // F10, cursor up and cursor down at random check points, from the loop's start.
 std::vector<platform::ReplayPress> RandomPresses(std::uint64_t seed, std::uint64_t until) {
@@ -200,8 +109,7 @@ TEST(PlayProperty, EveryImageIsErasedWhereItWasDrawn) {
   game.StartUp();
   game.BuildSprites();
   game.SetUpPlayfield();
-  statics = machine.screen();
-  for (int i = 1; i <= 4; ++i) statics.PutXor(game.subX[i], game.subY[i], game.imgSub);
+  statics = StaticPlayfield();
 
   inPlay = true;
   try {
