@@ -1,10 +1,37 @@
 #include "app/window_host.h"
 
+#if KELVOMAR_HAVE_SDL
+#include "host/sdl/sdl_host.h"
+#endif
+
 namespace kelvomar::app {
 
+#if KELVOMAR_HAVE_SDL
+
+std::unique_ptr<platform::Host> MakeWindowHost(const Options& options, std::string& error) {
+  host::WindowSettings settings;
+  settings.video.scale = options.scale;
+  settings.video.fullscreen = options.fullscreen;
+  settings.video.scaling =
+      options.scaling == Scaling::kNearest ? host::Scaling::kNearest : host::Scaling::kSharp;
+  switch (options.palette) {
+    case Palette::kGreen: settings.video.palette = host::Palette::kGreen; break;
+    case Palette::kAmber: settings.video.palette = host::Palette::kAmber; break;
+    case Palette::kWhite: settings.video.palette = host::Palette::kWhite; break;
+  }
+  settings.mute = options.mute;
+  settings.speed = options.speed;
+  settings.unpaced = options.unpaced;
+  return host::MakeSdlHost(settings, error);
+}
+
+#else
+
 std::unique_ptr<platform::Host> MakeWindowHost(const Options&, std::string& error) {
-  error = "the window host is not built yet; run with --headless";
+  error = "this build has no window host; run with --headless";
   return nullptr;
 }
+
+#endif
 
 }  // namespace kelvomar::app

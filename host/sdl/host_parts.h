@@ -1,0 +1,61 @@
+#pragma once
+// The pieces of the real machine that the paced host drives: where events
+// come from, where the page is shown, where tones sound, and real time. The
+// SDL units implement them for a player; tests implement them with scripts.
+// No SDL here.
+
+#include <cstdint>
+
+#include "host/sdl/key_map.h"
+#include "platform/page.h"
+
+namespace kelvomar::host {
+
+struct HostEvent {
+  enum class Kind : std::uint8_t {
+    kKey,      // a key went down (or repeated): key
+    kQuit,     // window closed, SIGINT or SIGTERM
+    kHidden,   // minimised: draw nothing
+    kShown,    // visible again
+    kRedraw,   // exposed, resized or the renderer lost its textures
+  };
+  Kind kind = Kind::kKey;
+  MappedKey key;
+  bool repeat = false;  // the key is held and the system repeats it
+};
+
+class EventSource {
+ public:
+  virtual ~EventSource() = default;
+  // Takes the next waiting event; false when none waits. Never blocks.
+  virtual bool Poll(HostEvent& event) = 0;
+  // Like Poll, but sleeps up to timeoutMs for an event to come.
+  virtual bool Wait(HostEvent& event, int timeoutMs) = 0;
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Shows the page; may wait for the display's next refresh.
+  virtual void Present(const platform::Page& page) = 0;
+  virtual void ToggleFullscreen() = 0;
+  // How often the display refreshes, per second.
+  virtual double RefreshHz() const = 0;
+};
+
+class Speaker {
+ public:
+  virtual ~Speaker() = default;
+  // A tone of hz starts now and lasts lengthUs of real time.
+  virtual void Start(int hz, std::uint64_t lengthUs) = 0;
+  virtual void Silence() = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual std::uint64_t NowUs() = 0;  // real time, from any fixed origin
+  virtual void SleepUntilUs(std::uint64_t us) = 0;
+};
+
+}  // namespace kelvomar::host

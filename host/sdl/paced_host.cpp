@@ -1,0 +1,199 @@
+#include "host/sdl/paced_host.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "host/png.h"
+
+namespace kelvomar::host {
+
+namespace {
+
+// Unpaced, the game runs far ahead of real time: look at the window this
+// often in real time, and let the platform call only every so much virtual time.
+constexpr std::uint64_t kUnpacedPumpUs = 2'000;
+constexpr std::uint64_t kUnpacedStepUs = 20'000;
+// While paused, nothing runs: wake this often to stay a good citizen only.
+constexpr int kPauseWaitMs = 500;
+
+// "kelvomar-1.png", "kelvomar-2.png", ...: the first name not yet taken, so
+// that no screenshot ever replaces an earlier one.
+std::string FreeScreenshotName(const std::string& folder) {
+  const std::filesystem::path dir = folder.empty() ? "." : folder;
+  for (int n = 1;; ++n) {
+    const auto path = dir / ("kelvomar-" + std::to_string(n) + ".png");
+    std::error_code error;
+    if (!std::filesystem::exists(path, error) && !error) {
+      return folder.empty() ? path.filename().string() : path.string();
+    }
+    if (error) {
+      return path.string();  // let the writer report what is wrong
+    }
+  }
+}
+
+}  // namespace
+
+PacedHost::PacedHost(EventSource& events, Display& display, Speaker& speaker, Clock& clock,
+                     PaceSettings settings)
+    : events_(events),
+      display_(display),
+      speaker_(speaker),
+      clock_(clock),
+      settings_(std::move(settings)) {}
+
+platform::SyncResult PacedHost::Sync(std::uint64_t nowUs, const platform::Page& page,
+                                     platform::PressSink& presses) {
+  const std::uint64_t realUs = clock_.NowUs();
+  if (!settings_.unpaced || realUs >= nextPumpUs_) {
+    nextPumpUs_ = realUs + kUnpacedPumpUs;
+    HostEvent event;
+    while (!endRequested_ && events_.Poll(event)) {
+      Handle(event, page, presses);
+    }
+  }
+  platform::SyncResult result;
+  if (endRequested_) {
+    result.endRequested = true;
+    return result;
+  }
+  PresentIfDue(page);
+  Pace(nowUs);
+  const double step = settings_.unpaced ? kUnpacedStepUs : kStepUs * settings_.speed;
+  result.nextSyncUs = nowUs + std::max<std::uint64_t>(1, static_cast<std::uint64_t>(step));
+  return result;
+}
+
+void PacedHost::Handle(const HostEvent& event, const platform::Page& page,
+                       platform::PressSink& presses) {
+  if (event.kind != HostEvent::Kind::kKey) {
+    HandleWindow(event.kind);
+    return;
+  }
+  switch (event.key.action) {
+    case KeyAction::kGame:
+      presses.Press(event.key.key);  // a held key's repeats are presses too
+      break;
+    case KeyAction::kPause:
+      if (!event.repeat) PauseUntilKey(page);
+      break;
+    case KeyAction::kFullscreen:
+      if (!event.repeat) {
+        display_.ToggleFullscreen();
+        redraw_ = true;
+      }
+      break;
+    case KeyAction::kScreenshot:
+      if (!event.repeat) Screenshot(page);
+      break;
+    case KeyAction::kIgnore:
+    case KeyAction::kModifier:
+      break;
+  }
+}
+
+void PacedHost::HandleWindow(HostEvent::Kind kind) {
+  switch (kind) {
+    case HostEvent::Kind::kQuit: endRequested_ = true; break;
+    case HostEvent::Kind::kHidden: hidden_ = true; break;
+    case HostEvent::Kind::kShown: hidden_ = false; redraw_ = true; break;
+    case HostEvent::Kind::kRedraw: redraw_ = true; break;
+    case HostEvent::Kind::kKey: break;
+  }
+}
+
+// The PC's own Pause: everything stops until the next key, and that key is
+// not passed on. The host's own keys still work meanwhile.
+void PacedHost::PauseUntilKey(const platform::Page& page) {
+  paused_ = true;
+  speaker_.Silence();
+  while (paused_ && !endRequested_) {
+    HostEvent event;
+    if (!events_.Wait(event, kPauseWaitMs)) {
+      continue;
+    }
+    if (event.kind != HostEvent::Kind::kKey) {
+      HandleWindow(event.kind);
+      PresentIfDue(page);
+      continue;
+    }
+    if (event.repeat) {
+      continue;
+    }
+    switch (event.key.action) {
+      case KeyAction::kModifier: break;
+      case KeyAction::kFullscreen:
+        display_.ToggleFullscreen();
+        redraw_ = true;
+        PresentIfDue(page);
+        break;
+      case KeyAction::kScreenshot: Screenshot(page); break;
+      default: paused_ = false; break;
+    }
+  }
+  paused_ = false;
+  anchored_ = false;  // the virtual clock stood still: resume from now
+}
+
+// Only a changed page is drawn, at most once per refresh of the display, and
+// nothing at all while the window is minimised.
+void PacedHost::PresentIfDue(const platform::Page& page) {
+  if (hidden_ || (!redraw_ && page == shown_)) {
+    return;
+  }
+  const std::uint64_t realUs = clock_.NowUs();
+  if (realUs < nextPresentUs_ && !redraw_) {
+    return;
+  }
+  display_.Present(page);
+  shown_ = page;
+  redraw_ = false;
+  // A little under one refresh, so that a frame is never missed for the
+  // sake of a few hundred microseconds; vsync keeps the real rate.
+  const double intervalUs = 1e6 / display_.RefreshHz();
+  nextPresentUs_ = realUs + static_cast<std::uint64_t>(intervalUs * 0.85);
+}
+
+void PacedHost::Pace(std::uint64_t nowUs) {
+  if (settings_.unpaced) {
+    return;
+  }
+  const std::uint64_t realUs = clock_.NowUs();
+  if (!anchored_ || nowUs < anchorVirtualUs_) {
+    anchored_ = true;
+    anchorRealUs_ = realUs;
+    anchorVirtualUs_ = nowUs;
+    return;
+  }
+  const double aheadUs = static_cast<double>(nowUs - anchorVirtualUs_) / settings_.speed;
+  const std::uint64_t dueUs = anchorRealUs_ + static_cast<std::uint64_t>(aheadUs);
+  if (realUs > dueUs + kStallUs) {
+    anchorRealUs_ = realUs;  // a stalled machine: resume from now, never race
+    anchorVirtualUs_ = nowUs;
+  } else if (realUs < dueUs) {
+    clock_.SleepUntilUs(dueUs);
+  }
+}
+
+void PacedHost::StartTone(int hz, std::uint64_t lengthUs) {
+  const double realUs = settings_.unpaced ? static_cast<double>(lengthUs)
+                                          : static_cast<double>(lengthUs) / settings_.speed;
+  speaker_.Start(hz, static_cast<std::uint64_t>(realUs));
+}
+
+void PacedHost::SilenceTone() { speaker_.Silence(); }
+
+void PacedHost::Screenshot(const platform::Page& page) {
+  const std::string path = FreeScreenshotName(settings_.screenshotFolder);
+  std::string error;
+  if (WritePagePng(page, path, error)) {
+    std::fprintf(settings_.err, "kelvomar: screenshot saved as %s\n", path.c_str());
+  } else {
+    std::fprintf(settings_.err, "kelvomar: no screenshot: %s\n", error.c_str());
+  }
+}
+
+}  // namespace kelvomar::host

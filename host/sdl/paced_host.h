@@ -1,0 +1,67 @@
+#pragma once
+// The host a player meets, apart from SDL itself: it keeps real time in step
+// with the virtual clock, hands key presses to the platform at check points,
+// shows the page at the display's rate, sends tones to the speaker, and knows
+// the host's own keys (Pause, Alt+Enter, F12). The SDL units plug into it
+// through host_parts.h, and tests plug in scripts.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "host/sdl/host_parts.h"
+#include "platform/host.h"
+
+namespace kelvomar::host {
+
+struct PaceSettings {
+  double speed = 1.0;            // virtual seconds per real second
+  bool unpaced = false;          // --speed max: never sleep
+  std::FILE* err = stderr;       // screenshot names and failures
+  std::string screenshotFolder;  // "" for the current folder
+};
+
+class PacedHost final : public platform::Host {
+ public:
+  // Real time between two calls of Sync while the game runs.
+  static constexpr std::uint64_t kStepUs = 4'000;
+  // Further behind than this and the game resumes from now instead of racing.
+  static constexpr std::uint64_t kStallUs = 250'000;
+
+  PacedHost(EventSource& events, Display& display, Speaker& speaker, Clock& clock,
+            PaceSettings settings);
+
+  platform::SyncResult Sync(std::uint64_t nowUs, const platform::Page& page,
+                            platform::PressSink& presses) override;
+  void StartTone(int hz, std::uint64_t lengthUs) override;
+  void SilenceTone() override;
+
+  bool paused() const { return paused_; }
+
+ private:
+  void Handle(const HostEvent& event, const platform::Page& page, platform::PressSink& presses);
+  void HandleWindow(HostEvent::Kind kind);
+  void PauseUntilKey(const platform::Page& page);
+  void PresentIfDue(const platform::Page& page);
+  void Pace(std::uint64_t nowUs);
+  void Screenshot(const platform::Page& page);
+
+  EventSource& events_;
+  Display& display_;
+  Speaker& speaker_;
+  Clock& clock_;
+  PaceSettings settings_;
+
+  bool anchored_ = false;          // real and virtual time tied together
+  std::uint64_t anchorRealUs_ = 0;
+  std::uint64_t anchorVirtualUs_ = 0;
+  std::uint64_t nextPumpUs_ = 0;
+  std::uint64_t nextPresentUs_ = 0;
+  bool hidden_ = false;
+  bool redraw_ = true;             // the window needs the page even if unchanged
+  bool paused_ = false;
+  bool endRequested_ = false;
+  platform::Page shown_;           // the page as last presented
+};
+
+}  // namespace kelvomar::host

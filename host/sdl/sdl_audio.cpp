@@ -1,0 +1,76 @@
+#include "host/sdl/sdl_audio.h"
+
+#include <SDL.h>
+
+#include "host/sdl/steady_clock.h"
+
+namespace kelvomar::host {
+
+std::unique_ptr<SdlSpeaker> SdlSpeaker::Open(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = std::string("no sound: ") + SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<SdlSpeaker> speaker(new SdlSpeaker());
+  SDL_AudioSpec want{};
+  want.freq = SquareWave::kSampleRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = kBlockFrames;
+  want.callback = &SdlSpeaker::Fill;
+  want.userdata = speaker.get();
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts to whatever the device really takes, and
+  // the wave is always drawn at 48 kHz in blocks of 512 frames.
+  speaker->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (speaker->device_ == 0) {
+    error = std::string("no sound: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  speaker->blockFrames_ = have.samples;
+  SDL_PauseAudioDevice(speaker->device_, 0);
+  return speaker;
+}
+
+SdlSpeaker::~SdlSpeaker() {
+  SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlSpeaker::Fill(void* self, std::uint8_t* stream, int bytes) {
+  auto& speaker = *static_cast<SdlSpeaker*>(self);
+  speaker.filled_ = true;
+  speaker.fillRealUs_ = SteadyClock::Now();
+  speaker.fillFrame_ = speaker.wave_.position();
+  speaker.wave_.Render(reinterpret_cast<std::int16_t*>(stream),
+                       bytes / static_cast<int>(sizeof(std::int16_t)));
+}
+
+void SdlSpeaker::Start(int hz, std::uint64_t lengthUs) {
+  const std::uint64_t nowUs = SteadyClock::Now();
+  const std::uint64_t lengthFrames = lengthUs * SquareWave::kSampleRate / 1'000'000;
+  SDL_LockAudioDevice(device_);
+  // The frame that belongs to this moment: the audio thread filled a block
+  // at fillRealUs_, so this moment falls into the next block, as far into it
+  // as real time has gone on since. Tones asked for back to back land back
+  // to back, whatever moment the audio thread happened to wake.
+  std::uint64_t wanted = wave_.position();
+  if (filled_) {
+    const std::uint64_t sinceUs = nowUs - fillRealUs_;
+    if (sinceUs * SquareWave::kSampleRate < 2'000'000ull * static_cast<unsigned>(blockFrames_)) {
+      wanted = fillFrame_ + static_cast<std::uint64_t>(blockFrames_) +
+               sinceUs * SquareWave::kSampleRate / 1'000'000;
+    }
+  }
+  wave_.Start(hz, lengthFrames, wanted);
+  SDL_UnlockAudioDevice(device_);
+}
+
+void SdlSpeaker::Silence() {
+  SDL_LockAudioDevice(device_);
+  wave_.Silence();
+  SDL_UnlockAudioDevice(device_);
+}
+
+}  // namespace kelvomar::host

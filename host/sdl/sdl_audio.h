@@ -1,0 +1,43 @@
+#pragma once
+// The speaker on the sound card: the square wave of square_wave.h played at
+// 48 kHz in blocks of at most 512 frames, so that a tone is in the device's
+// buffer within about one block of its request.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "host/sdl/host_parts.h"
+#include "host/sdl/square_wave.h"
+
+namespace kelvomar::host {
+
+class SdlSpeaker final : public Speaker {
+ public:
+  static constexpr int kBlockFrames = 512;
+
+  // Opens the default audio device. On failure returns nullptr with one line
+  // in error; the game then plays silently.
+  static std::unique_ptr<SdlSpeaker> Open(std::string& error);
+  ~SdlSpeaker() override;  // closes the device
+  SdlSpeaker(const SdlSpeaker&) = delete;
+  SdlSpeaker& operator=(const SdlSpeaker&) = delete;
+
+  void Start(int hz, std::uint64_t lengthUs) override;
+  void Silence() override;
+
+ private:
+  SdlSpeaker() = default;
+  static void Fill(void* self, std::uint8_t* stream, int bytes);
+
+  std::uint32_t device_ = 0;
+  int blockFrames_ = kBlockFrames;
+  // Guarded by the device lock: the wave, and when the audio thread last
+  // asked for a block and from which frame, which ties real time to frames.
+  SquareWave wave_;
+  bool filled_ = false;
+  std::uint64_t fillRealUs_ = 0;
+  std::uint64_t fillFrame_ = 0;
+};
+
+}  // namespace kelvomar::host

@@ -1,0 +1,86 @@
+#include "host/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "host/sdl/paced_host.h"
+#include "host/sdl/sdl_audio.h"
+#include "host/sdl/sdl_events.h"
+#include "host/sdl/steady_clock.h"
+
+namespace kelvomar::host {
+
+namespace {
+
+class NoSpeaker final : public Speaker {
+ public:
+  void Start(int, std::uint64_t) override {}
+  void Silence() override {}
+};
+
+// SDL itself, for as long as the host lives: quits after every unit is gone.
+struct SdlLibrary {
+  SdlLibrary() = default;
+  SdlLibrary(const SdlLibrary&) = delete;
+  SdlLibrary& operator=(const SdlLibrary&) = delete;
+  ~SdlLibrary() { SDL_Quit(); }
+};
+
+class SdlHost final : public platform::Host {
+ public:
+  SdlHost(std::unique_ptr<SdlLibrary> library, std::unique_ptr<SdlVideo> video,
+          std::unique_ptr<Speaker> speaker, const WindowSettings& settings)
+      : library_(std::move(library)),
+        video_(std::move(video)),
+        speaker_(std::move(speaker)),
+        paced_(events_, *video_, *speaker_, clock_,
+               PaceSettings{settings.speed, settings.unpaced, stderr, ""}) {}
+
+  platform::SyncResult Sync(std::uint64_t nowUs, const platform::Page& page,
+                            platform::PressSink& presses) override {
+    return paced_.Sync(nowUs, page, presses);
+  }
+  void StartTone(int hz, std::uint64_t lengthUs) override { paced_.StartTone(hz, lengthUs); }
+  void SilenceTone() override { paced_.SilenceTone(); }
+
+ private:
+  // Declared in the order they are built; destroyed the other way round, so
+  // the window and the sound card are closed before SDL quits.
+  std::unique_ptr<SdlLibrary> library_;
+  std::unique_ptr<SdlVideo> video_;
+  std::unique_ptr<Speaker> speaker_;
+  SdlEvents events_;
+  SteadyClock clock_;
+  PacedHost paced_;
+};
+
+}  // namespace
+
+std::unique_ptr<platform::Host> MakeSdlHost(const WindowSettings& settings, std::string& error) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no display available: ") + SDL_GetError();
+    SDL_Quit();
+    return nullptr;
+  }
+  auto library = std::make_unique<SdlLibrary>();
+  auto video = SdlVideo::Open(settings.video, error);
+  if (video == nullptr) {
+    return nullptr;
+  }
+  std::unique_ptr<Speaker> speaker;
+  if (!settings.mute) {
+    std::string soundError;
+    speaker = SdlSpeaker::Open(soundError);
+    if (speaker == nullptr) {
+      std::fprintf(stderr, "kelvomar: %s; playing silently\n", soundError.c_str());
+    }
+  }
+  if (speaker == nullptr) {
+    speaker = std::make_unique<NoSpeaker>();
+  }
+  return std::make_unique<SdlHost>(std::move(library), std::move(video), std::move(speaker),
+                                   settings);
+}
+
+}  // namespace kelvomar::host

@@ -1,0 +1,24 @@
+#pragma once
+// The window host: SDL's window, sound card and keyboard under the paced host.
+
+#include <memory>
+#include <string>
+
+#include "host/sdl/sdl_video.h"
+#include "platform/host.h"
+
+namespace kelvomar::host {
+
+struct WindowSettings {
+  VideoSettings video;
+  bool mute = false;
+  double speed = 1.0;    // virtual seconds per real second
+  bool unpaced = false;  // --speed max
+};
+
+// Opens the window and, unless muted, the sound card. Returns nullptr with
+// one line in error when there is no display. A missing sound card is said
+// once on standard error, and the game plays silently.
+std::unique_ptr<platform::Host> MakeSdlHost(const WindowSettings& settings, std::string& error);
+
+}  // namespace kelvomar::host

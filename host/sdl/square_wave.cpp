@@ -1,0 +1,87 @@
+#include "host/sdl/square_wave.h"
+
+#include <algorithm>
+
+namespace kelvomar::host {
+
+namespace {
+
+// Smooths one step of a square wave over the sample either side of it
+// (polynomial band-limited step): t is the phase since the step, dt the phase
+// per sample.
+double PolyBlep(double t, double dt) {
+  if (t < dt) {
+    t /= dt;
+    return t + t - t * t - 1.0;
+  }
+  if (t > 1.0 - dt) {
+    t = (t - 1.0) / dt;
+    return t * t + t + t + 1.0;
+  }
+  return 0.0;
+}
+
+}  // namespace
+
+void SquareWave::Start(int hz, std::uint64_t lengthFrames, std::uint64_t wantedStart) {
+  std::uint64_t start = wantedStart;
+  if (haveLast_ && start + kJoinFrames >= lastEnd_ && start <= lastEnd_ + kJoinFrames &&
+      lastEnd_ >= position_) {
+    start = lastEnd_;
+  }
+  start = std::max(start, position_);
+  const Tone tone{hz, start, start + lengthFrames};
+  if (start <= position_) {
+    current_ = tone;
+    next_ = {};
+  } else {
+    next_ = tone;
+  }
+  lastEnd_ = tone.end;
+  haveLast_ = true;
+}
+
+void SquareWave::Silence() {
+  current_ = {};
+  next_ = {};
+  haveLast_ = false;
+}
+
+double SquareWave::NextSample(double dt) {
+  double value = phase_ < 0.5 ? 1.0 : -1.0;
+  value += PolyBlep(phase_, dt);
+  double half = phase_ + 0.5;
+  if (half >= 1.0) half -= 1.0;
+  value -= PolyBlep(half, dt);
+  phase_ += dt;
+  if (phase_ >= 1.0) phase_ -= 1.0;
+  return value;
+}
+
+void SquareWave::Render(std::int16_t* out, int frames) {
+  constexpr double kStep = 1.0 / kRampFrames;
+  for (int i = 0; i < frames; ++i, ++position_) {
+    if (next_.end != next_.start && position_ >= next_.start) {
+      current_ = next_;
+      next_ = {};
+    }
+    if (current_.end != current_.start && position_ >= current_.end) {
+      current_ = {};
+    }
+    const bool sounding = current_.end != current_.start && current_.hz <= kHighestHz;
+    if (sounding) {
+      soundingHz_ = current_.hz;
+      envelope_ = std::min(1.0, envelope_ + kStep);
+    } else {
+      envelope_ = std::max(0.0, envelope_ - kStep);
+    }
+    if (envelope_ <= 0.0) {
+      out[i] = 0;
+      continue;
+    }
+    const double dt = static_cast<double>(soundingHz_) / kSampleRate;
+    out[i] = static_cast<std::int16_t>(NextSample(dt) * envelope_ * kAmplitude);
+  }
+}
+
+}  // namespace kelvomar::host

@@ -1,0 +1,55 @@
+#pragma once
+// The PC speaker as a sound card hears it: a square wave, one tone at a time,
+// on a timeline of sample frames. The wave keeps its phase when one tone
+// follows another, its edges are band-limited so that high tones do not alias
+// harshly, it fades in and out over a millisecond so that starts and ends do
+// not click, and it plays at about a quarter of full scale. No SDL here: the
+// audio unit owns the device and the lock.
+
+#include <cstdint>
+
+namespace kelvomar::host {
+
+class SquareWave {
+ public:
+  static constexpr int kSampleRate = 48000;
+  static constexpr int kAmplitude = 8192;  // of 32767: a quarter, like a small speaker
+  static constexpr int kRampFrames = kSampleRate / 1000;
+  // A tone asked for within this many frames of the end of the tone before
+  // it follows that tone seamlessly: the two requests were meant back to
+  // back, and real-time jitter must not open a gap or a click between them.
+  static constexpr std::uint64_t kJoinFrames = kSampleRate / 100;
+  // Above this the speaker's tone is inaudible anyway, and a square wave
+  // cannot be drawn at this sample rate.
+  static constexpr int kHighestHz = 20000;
+
+  // A tone of hz for lengthFrames, starting at frame wantedStart or, if that
+  // frame has been rendered already, at the next frame rendered. It replaces
+  // whatever was to play from its start on.
+  void Start(int hz, std::uint64_t lengthFrames, std::uint64_t wantedStart);
+  // Silent from the next frame rendered on.
+  void Silence();
+  // Writes the next frames of the timeline.
+  void Render(std::int16_t* out, int frames);
+
+  std::uint64_t position() const { return position_; }  // the next frame Render writes
+
+ private:
+  struct Tone {
+    int hz = 0;
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;  // start == end: no tone
+  };
+  double NextSample(double dt);
+
+  std::uint64_t position_ = 0;
+  Tone current_;
+  Tone next_;
+  std::uint64_t lastEnd_ = 0;  // end of the latest tone asked for
+  bool haveLast_ = false;
+  int soundingHz_ = 0;         // the pitch the fade-out keeps
+  double phase_ = 0;           // 0..1, the first half high
+  double envelope_ = 0;        // 0..1
+};
+
+}  // namespace kelvomar::host
