@@ -60,6 +60,7 @@ inline RunResult RunKelvomar(const std::vector<std::string>& args,
     if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr)) {
       _exit(127);
     }
+    alarm(120);  // a program that hangs fails its test instead of the whole run
     std::vector<char*> argv;
     std::string binary = KELVOMAR_BINARY;
     argv.push_back(binary.data());

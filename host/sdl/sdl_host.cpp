@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "host/sdl/paced_host.h"
 #include "host/sdl/sdl_audio.h"
@@ -12,6 +13,21 @@
 namespace kelvomar::host {
 
 namespace {
+
+// SDL falls back on drivers that draw into memory when it finds no display.
+// A player would see nothing, so those count only when asked for by name
+// (SDL_VIDEODRIVER=dummy, as the tests do).
+bool DisplayFound() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) {
+    return false;
+  }
+  if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) {
+    return true;
+  }
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return asked != nullptr && std::strstr(asked, driver) != nullptr;
+}
 
 class NoSpeaker final : public Speaker {
  public:
@@ -64,6 +80,10 @@ std::unique_ptr<platform::Host> MakeSdlHost(const WindowSettings& settings, std:
     return nullptr;
   }
   auto library = std::make_unique<SdlLibrary>();
+  if (!DisplayFound()) {
+    error = "no display available (neither DISPLAY nor WAYLAND_DISPLAY leads to one)";
+    return nullptr;
+  }
   auto video = SdlVideo::Open(settings.video, error);
   if (video == nullptr) {
     return nullptr;

@@ -1,0 +1,282 @@
+// The window host without SDL: a scripted event source, display, speaker and
+// clock stand in for the real machine, and the paced host in between is the
+// one a player meets.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "host/png.h"
+#include "host/sdl/paced_host.h"
+#include "platform/pc.h"
+#include "tests/run_binary.h"
+#include "tests/test_machine.h"
+
+namespace kelvomar {
+namespace {
+
+using host::HostEvent;
+using host::KeyAction;
+using host::MappedKey;
+using platform::PcKey;
+
+HostEvent Key(PcKey key, bool repeat = false) {
+  return {HostEvent::Kind::kKey, {KeyAction::kGame, key}, repeat};
+}
+HostEvent HostKey(KeyAction action) { return {HostEvent::Kind::kKey, {action, PcKey{}}, false}; }
+HostEvent Window(HostEvent::Kind kind) { return {kind, {}, false}; }
+
+// Real time that moves only when the host sleeps (or a script says so).
+struct FakeClock final : host::Clock {
+  std::uint64_t now = 1'000'000;
+  int sleeps = 0;
+  std::uint64_t NowUs() override { return now; }
+  void SleepUntilUs(std::uint64_t us) override {
+    ++sleeps;
+    now = std::max(now, us);
+  }
+};
+
+// Events by the host's event batches: batch n is what a player did before
+// the n-th call of Sync (from 0). While paused, Wait takes the next scripted
+// event whatever its batch, letting pauseUs of real time pass first.
+struct ScriptedEvents final : host::EventSource {
+  explicit ScriptedEvents(FakeClock& c) : clock(c) {}
+  FakeClock& clock;
+  std::deque<std::pair<int, HostEvent>> script;
+  int batch = 0;
+  std::uint64_t pauseUs = 0;
+  bool Poll(HostEvent& event) override {
+    if (!script.empty() && script.front().first <= batch) {
+      event = script.front().second;
+      script.pop_front();
+      return true;
+    }
+    ++batch;
+    return false;
+  }
+  bool Wait(HostEvent& event, int) override {
+    clock.now += pauseUs;
+    if (script.empty()) {
+      event = Window(HostEvent::Kind::kQuit);
+      return true;
+    }
+    event = script.front().second;
+    script.pop_front();
+    return true;
+  }
+};
+
+struct CountingDisplay final : host::Display {
+  int presents = 0;
+  int toggles = 0;
+  void Present(const platform::Page&) override { ++presents; }
+  void ToggleFullscreen() override { ++toggles; }
+  double RefreshHz() const override { return 50; }
+};
+
+struct LoggingSpeaker final : host::Speaker {
+  std::vector<std::pair<int, std::uint64_t>> tones;
+  int silences = 0;
+  void Start(int hz, std::uint64_t lengthUs) override { tones.emplace_back(hz, lengthUs); }
+  void Silence() override { ++silences; }
+};
+
+struct NoPresses final : platform::PressSink {
+  std::vector<PcKey> keys;
+  void Press(PcKey key) override { keys.push_back(key); }
+};
+
+// The real machine, scripted, under a paced host.
+struct ScriptedHost {
+  explicit ScriptedHost(host::PaceSettings settings = {}) : host(events, display, speaker, clock, settings) {}
+  FakeClock clock;
+  ScriptedEvents events{clock};
+  CountingDisplay display;
+  LoggingSpeaker speaker;
+  host::PacedHost host;
+};
+
+// A player's session: the title answered, the speed changed, charges
+// dropped, keys held so that they repeat, a pause whose ending key must not
+// reach the game, a screenshot and a change to full screen.
+const std::vector<std::pair<int, HostEvent>> kSession = {
+    {30, Key(PcKey::Character('N'))},
+    {900, Key(PcKey::Up())},
+    {901, Key(PcKey::Up(), true)},
+    {960, Key(PcKey::Function(10))},
+    {961, HostKey(KeyAction::kModifier)},
+    {1000, HostKey(KeyAction::kPause)},
+    {1000, HostKey(KeyAction::kModifier)},     // Shift alone does not end a pause
+    {1000, Key(PcKey::Character('x'))},         // ends it, and is not passed on
+    {1040, Key(PcKey::Function(10))},
+    {1041, Key(PcKey::Function(10), true)},
+    {1100, Key(PcKey::Down())},
+    {1200, HostKey(KeyAction::kFullscreen)},
+    {1300, Key(PcKey::Function(10))},
+};
+
+TEST(PacedHost, ARecordedGameReplaysToTheSamePageAndTrace) {
+  constexpr std::uint64_t kUntil = 150'000;
+  ScriptedHost live;
+  live.events.script.assign(kSession.begin(), kSession.end());
+  live.events.pauseUs = 3'000'000;
+  testing::TraceCapture liveTrace;
+  testing::TraceCapture record;
+  platform::Page livePage;
+  {
+    platform::PcOptions options;
+    options.host = &live.host;
+    options.trace = liveTrace.file();
+    options.record = record.file();
+    options.until = kUntil;
+    platform::Pc pc(std::move(options));
+    auto game = std::make_unique<game::Game>(pc);
+    EXPECT_THROW(game->Run(), platform::RunLimitReached);
+    livePage = pc.page();
+  }
+  EXPECT_TRUE(live.events.script.empty()) << "the game ended before the script";
+  const std::string script = record.Text();
+  EXPECT_EQ(script.find(" x\n"), std::string::npos) << "the key that ended the pause leaked";
+  EXPECT_NE(script.find(" F10\n"), std::string::npos);
+  EXPECT_EQ(live.display.toggles, 1);
+
+  std::vector<platform::ReplayPress> presses;
+  platform::ReplayError error;
+  ASSERT_TRUE(platform::ParseReplay(script, presses, error)) << error.line << ": " << error.message;
+  EXPECT_EQ(presses.size(), 8u);
+  testing::TestMachine replay(presses, kUntil);
+  auto game = std::make_unique<game::Game>(*replay.pc);
+  EXPECT_THROW(game->Run(), platform::RunLimitReached);
+  EXPECT_EQ(replay.trace.Text(), liveTrace.Text());
+  EXPECT_TRUE(replay.pc->page() == livePage);
+}
+
+// Real time follows the virtual clock at the chosen speed; tone lengths
+// follow it too.
+TEST(PacedHost, RealTimeKeepsStepWithTheVirtualClock) {
+  for (const double speed : {1.0, 2.0, 0.5}) {
+    ScriptedHost h({speed, false, stderr, ""});
+    NoPresses presses;
+    platform::Page page;
+    const std::uint64_t start = h.clock.now;
+    std::uint64_t virtualUs = 0;
+    for (int i = 0; i < 100; ++i) {
+      const auto result = h.host.Sync(virtualUs, page, presses);
+      EXPECT_FALSE(result.endRequested);
+      EXPECT_EQ(result.nextSyncUs - virtualUs, static_cast<std::uint64_t>(4000 * speed));
+      EXPECT_EQ(h.clock.now - start, static_cast<std::uint64_t>(static_cast<double>(virtualUs) / speed))
+          << "speed " << speed << " at " << virtualUs;
+      virtualUs = result.nextSyncUs;
+    }
+    h.host.StartTone(77, 54'945);
+    EXPECT_EQ(h.speaker.tones.back().second, static_cast<std::uint64_t>(54'945 / speed));
+  }
+}
+
+TEST(PacedHost, AfterAStallOrAPauseTheGameResumesFromNowInsteadOfRacing) {
+  ScriptedHost h;
+  NoPresses presses;
+  platform::Page page;
+  h.host.Sync(0, page, presses);
+  h.host.Sync(4000, page, presses);
+  // The machine stalls for a second: no sleep, and the next step is paced
+  // from the moment the game came back.
+  h.clock.now += 1'000'000;
+  const std::uint64_t back = h.clock.now;
+  h.host.Sync(8000, page, presses);
+  EXPECT_EQ(h.clock.now, back);
+  h.host.Sync(12000, page, presses);
+  EXPECT_EQ(h.clock.now, back + 4000);
+  // A short pause (shorter than a stall): the virtual clock stood still, so
+  // the steps after it are paced from its end, not rushed.
+  h.events.script = {{0, HostKey(KeyAction::kPause)}, {0, Key(PcKey::Character('q'))}};
+  h.events.batch = 0;
+  h.events.pauseUs = 100'000;
+  h.host.Sync(16000, page, presses);
+  EXPECT_TRUE(presses.keys.empty());
+  EXPECT_EQ(h.speaker.silences, 1);
+  const std::uint64_t resumed = h.clock.now;
+  h.host.Sync(20000, page, presses);
+  EXPECT_EQ(h.clock.now, resumed + 4000);
+}
+
+TEST(PacedHost, UnpacedNeverSleeps) {
+  ScriptedHost h({1.0, true, stderr, ""});
+  NoPresses presses;
+  platform::Page page;
+  for (std::uint64_t v = 0; v < 10'000'000; v += 20'000) {
+    h.host.Sync(v, page, presses);
+  }
+  EXPECT_EQ(h.clock.sleeps, 0);
+}
+
+TEST(PacedHost, ThePageIsShownWhenChangedAtMostOncePerRefreshAndNotWhileMinimised) {
+  ScriptedHost h;
+  NoPresses presses;
+  platform::Page page;
+  std::uint64_t v = 0;
+  auto sync = [&] {
+    h.host.Sync(v, page, presses);
+    v += 4000;
+  };
+  sync();
+  EXPECT_EQ(h.display.presents, 1);  // the first frame at once
+  for (int i = 0; i < 10; ++i) sync();
+  EXPECT_EQ(h.display.presents, 1);  // nothing changed
+  // The page changes at every step (every 4 ms) for 200 ms; the display
+  // refreshes at 50 Hz.
+  for (int i = 0; i < 50; ++i) {
+    page.SetPixel(i, 0, 1);
+    sync();
+  }
+  EXPECT_GE(h.display.presents, 1 + 9);
+  EXPECT_LE(h.display.presents, 1 + 12);
+  const int before = h.display.presents;
+  h.events.script = {{h.events.batch, Window(HostEvent::Kind::kHidden)}};
+  for (int i = 0; i < 50; ++i) {
+    page.SetPixel(i, 1, 1);
+    sync();
+  }
+  EXPECT_EQ(h.display.presents, before);
+  h.events.script = {{h.events.batch, Window(HostEvent::Kind::kShown)}};
+  sync();
+  EXPECT_EQ(h.display.presents, before + 1);
+}
+
+TEST(PacedHost, F12SavesTheRawPageAndNamesIt) {
+  testing::TempDir dir;
+  testing::TraceCapture err;
+  ScriptedHost h({1.0, false, err.file(), dir.File("")});
+  NoPresses presses;
+  platform::Page page;
+  page.SetPixel(3, 4, 1);
+  h.events.script = {{0, HostKey(KeyAction::kScreenshot)}, {0, HostKey(KeyAction::kScreenshot)}};
+  h.host.Sync(0, page, presses);
+  EXPECT_TRUE(std::filesystem::exists(dir.File("kelvomar-1.png")));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("kelvomar-2.png")));
+  EXPECT_NE(err.Text().find("kelvomar-2.png"), std::string::npos) << err.Text();
+  EXPECT_TRUE(presses.keys.empty());
+  platform::Page saved;
+  std::string error;
+  ASSERT_TRUE(host::ReadPagePng(dir.File("kelvomar-1.png"), saved, error)) << error;
+  EXPECT_TRUE(saved == page);
+}
+
+TEST(PacedHost, ClosingTheWindowEndsTheProgram) {
+  ScriptedHost h;
+  NoPresses presses;
+  platform::Page page;
+  h.events.script = {{0, Window(HostEvent::Kind::kQuit)}, {0, Key(PcKey::Character('a'))}};
+  EXPECT_TRUE(h.host.Sync(0, page, presses).endRequested);
+  EXPECT_TRUE(presses.keys.empty());
+}
+
+}  // namespace
+}  // namespace kelvomar

@@ -1,0 +1,50 @@
+// The real program with the real SDL host, on SDL's dummy video and audio
+// drivers: it opens, plays at pace, takes its keys and ends cleanly.
+
+#include <gtest/gtest.h>
+
+#include "tests/run_binary.h"
+
+namespace kelvomar {
+namespace {
+
+using testing::RunKelvomar;
+using testing::SplitLines;
+using testing::TempDir;
+
+const std::vector<std::string> kDummyDrivers = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+
+TEST(WindowSmoke, AnswersTheTitleAndEndsOnF5) {
+  TempDir dir;
+  const std::string script = dir.Write("r.txt", "# the title's question, then the panic key\n"
+                                                "200 N\n"
+                                                "3000 F5\n");
+  const std::string record = dir.File("record.txt");
+  const auto r = RunKelvomar({"--replay", script, "--record", record, "--speed", "10"},
+                             kDummyDrivers);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  // The presses the window delivered, at their check points.
+  EXPECT_EQ(TempDir::Read(record), "200 N\n3000 F5\n");
+}
+
+TEST(WindowSmoke, MutedAndUnpacedWithEveryWindowOption) {
+  TempDir dir;
+  const std::string script = dir.Write("r.txt", "20000 F5\n");
+  const auto r = RunKelvomar({"--replay", script, "--speed", "max", "--mute", "--scale", "2",
+                              "--scaling", "nearest", "--palette", "amber", "--fullscreen"},
+                             kDummyDrivers);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(WindowSmoke, NoDisplayIsOneLineAndExit1) {
+  const auto r = RunKelvomar({}, {"SDL_VIDEODRIVER=x11", "DISPLAY=:kelvomar-no-such-display"});
+  EXPECT_EQ(r.exitCode, 1);
+  const auto lines = SplitLines(r.err);
+  ASSERT_EQ(lines.size(), 1u) << r.err;
+  EXPECT_EQ(lines[0].rfind("kelvomar: no display available", 0), 0u) << lines[0];
+}
+
+}  // namespace
+}  // namespace kelvomar
