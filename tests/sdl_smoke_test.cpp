@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/run_binary.h"
 
 namespace kelvomar {
@@ -12,7 +14,23 @@ using testing::RunKelvomar;
 using testing::SplitLines;
 using testing::TempDir;
 
-const std::vector<std::string> kDummyDrivers = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+// Under LeakSanitizer: the system libraries below SDL (D-Bus) keep a little
+// memory for the life of the process; that, and only that, is not a leak.
+std::string LeakOptions() {
+  std::string options = "LSAN_OPTIONS=suppressions=" KELVOMAR_FIXTURES "/lsan_sdl.supp:print_suppressions=0";
+  if (const char* given = std::getenv("LSAN_OPTIONS"); given != nullptr && *given != 0) {
+    options = options + ":" + given;
+  }
+  return options;
+}
+
+std::vector<std::string> Environment(std::vector<std::string> variables) {
+  variables.push_back(LeakOptions());
+  return variables;
+}
+
+const std::vector<std::string> kDummyDrivers =
+    Environment({"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
 
 TEST(WindowSmoke, AnswersTheTitleAndEndsOnF5) {
   TempDir dir;
@@ -39,7 +57,8 @@ TEST(WindowSmoke, MutedAndUnpacedWithEveryWindowOption) {
 }
 
 TEST(WindowSmoke, NoDisplayIsOneLineAndExit1) {
-  const auto r = RunKelvomar({}, {"SDL_VIDEODRIVER=x11", "DISPLAY=:kelvomar-no-such-display"});
+  const auto r = RunKelvomar(
+      {}, Environment({"SDL_VIDEODRIVER=x11", "DISPLAY=:kelvomar-no-such-display"}));
   EXPECT_EQ(r.exitCode, 1);
   const auto lines = SplitLines(r.err);
   ASSERT_EQ(lines.size(), 1u) << r.err;
