@@ -44,6 +44,10 @@ struct BoxCase {
   int dy;  // chargeY - subY
   bool hit;
 };
+// Names the case in test listings instead of its bytes.
+void PrintTo(const BoxCase& c, std::ostream* os) {
+  *os << "dx " << c.dx << ", dy " << c.dy << (c.hit ? ": hit" : ": miss");
+}
 
 class HitBox : public ::testing::TestWithParam<BoxCase> {};
 
@@ -95,6 +99,9 @@ struct ScoreCase {
   int depth;
   int points;
 };
+void PrintTo(const ScoreCase& c, std::ostream* os) {
+  *os << "depth " << c.depth << ": " << c.points << " points";
+}
 
 class Scoring : public ::testing::TestWithParam<ScoreCase> {};
 

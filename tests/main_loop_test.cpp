@@ -22,6 +22,7 @@ struct PassCase {
   int frames;  // frames of one pass at this speed
   int lastX;   // where the last image of the pass stands
 };
+void PrintTo(const PassCase& c, std::ostream* os) { *os << "speed " << c.speed; }
 
 class DestroyerPass : public ::testing::TestWithParam<PassCase> {};
 
@@ -76,6 +77,7 @@ struct SpeedCase {
   int endSpeed;
   const char* knots;        // what the status line shows from column 67
 };
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.name; }
 
 class SpeedWindow : public ::testing::TestWithParam<SpeedCase> {};
 
