@@ -76,7 +76,9 @@ void Game::SetUpPlayfield() {
 
   for (std::size_t i = 1; i <= 4; ++i) {
     PickSubStart();
+    CheckPoint();
     PickSubDepth();
+    CheckPoint();
     subX[i] = newSubX;
     CheckPoint();
     subY[i] = newSubY;
