@@ -76,7 +76,7 @@ struct ScriptedEvents final : host::EventSource {
 struct CountingDisplay final : host::Display {
   int presents = 0;
   int toggles = 0;
-  void Present(const platform::Page&) override { ++presents; }
+  void Present(const platform::Page&, bool) override { ++presents; }
   void ToggleFullscreen() override { ++toggles; }
   double RefreshHz() const override { return 50; }
 };
@@ -84,8 +84,17 @@ struct CountingDisplay final : host::Display {
 struct LoggingSpeaker final : host::Speaker {
   std::vector<std::pair<int, std::uint64_t>> tones;
   int silences = 0;
-  void Start(int hz, std::uint64_t lengthUs) override { tones.emplace_back(hz, lengthUs); }
+  int holds = 0;
+  bool held = false;
+  void Start(int hz, std::uint64_t lengthUs) override {
+    EXPECT_FALSE(held);
+    tones.emplace_back(hz, lengthUs);
+  }
   void Silence() override { ++silences; }
+  void Hold(bool h) override {
+    holds += h ? 1 : 0;
+    held = h;
+  }
 };
 
 struct NoPresses final : platform::PressSink {
@@ -170,7 +179,7 @@ TEST(PacedHost, RealTimeKeepsStepWithTheVirtualClock) {
     for (int i = 0; i < 100; ++i) {
       const auto result = h.host.Sync(virtualUs, page, presses);
       EXPECT_FALSE(result.endRequested);
-      EXPECT_EQ(result.nextSyncUs - virtualUs, static_cast<std::uint64_t>(4000 * speed));
+      EXPECT_EQ(result.nextSyncUs - virtualUs, static_cast<std::uint64_t>(host::PacedHost::kStepUs * speed));
       EXPECT_EQ(h.clock.now - start, static_cast<std::uint64_t>(static_cast<double>(virtualUs) / speed))
           << "speed " << speed << " at " << virtualUs;
       virtualUs = result.nextSyncUs;
@@ -202,6 +211,8 @@ TEST(PacedHost, AfterAStallOrAPauseTheGameResumesFromNowInsteadOfRacing) {
   h.host.Sync(16000, page, presses);
   EXPECT_TRUE(presses.keys.empty());
   EXPECT_EQ(h.speaker.silences, 1);
+  EXPECT_EQ(h.speaker.holds, 1);
+  EXPECT_FALSE(h.speaker.held);
   const std::uint64_t resumed = h.clock.now;
   h.host.Sync(20000, page, presses);
   EXPECT_EQ(h.clock.now, resumed + 4000);
@@ -217,37 +228,52 @@ TEST(PacedHost, UnpacedNeverSleeps) {
   EXPECT_EQ(h.clock.sleeps, 0);
 }
 
-TEST(PacedHost, ThePageIsShownWhenChangedAtMostOncePerRefreshAndNotWhileMinimised) {
+TEST(PacedHost, ThePageIsShownWhenChangedAtMostOncePerRefresh) {
   ScriptedHost h;
   NoPresses presses;
   platform::Page page;
   std::uint64_t v = 0;
   auto sync = [&] {
     h.host.Sync(v, page, presses);
-    v += 4000;
+    v += host::PacedHost::kStepUs;
   };
   sync();
   EXPECT_EQ(h.display.presents, 1);  // the first frame at once
   for (int i = 0; i < 10; ++i) sync();
   EXPECT_EQ(h.display.presents, 1);  // nothing changed
-  // The page changes at every step (every 4 ms) for 200 ms; the display
-  // refreshes at 50 Hz.
+  // The page changes at every step for 50 steps; the display refreshes at
+  // 50 Hz: at most one frame per refresh, and none skipped for long.
   for (int i = 0; i < 50; ++i) {
     page.SetPixel(i, 0, 1);
     sync();
   }
-  EXPECT_GE(h.display.presents, 1 + 9);
-  EXPECT_LE(h.display.presents, 1 + 12);
-  const int before = h.display.presents;
-  h.events.script = {{h.events.batch, Window(HostEvent::Kind::kHidden)}};
-  for (int i = 0; i < 50; ++i) {
-    page.SetPixel(i, 1, 1);
-    sync();
-  }
-  EXPECT_EQ(h.display.presents, before);
-  h.events.script = {{h.events.batch, Window(HostEvent::Kind::kShown)}};
-  sync();
-  EXPECT_EQ(h.display.presents, before + 1);
+  const double refreshes = 50.0 * host::PacedHost::kStepUs / 20'000;
+  EXPECT_LE(h.display.presents, 1 + refreshes);
+  EXPECT_GE(h.display.presents, 1 + refreshes / 2);
+}
+
+// Minimised, the program sleeps: nothing is drawn, the virtual clock stands
+// still and the sound card is let go, until the window is shown again.
+TEST(PacedHost, AMinimisedWindowSleepsUntilShown) {
+  ScriptedHost h;
+  NoPresses presses;
+  platform::Page page;
+  h.host.Sync(0, page, presses);
+  const int presents = h.display.presents;
+  h.events.script = {{0, Window(HostEvent::Kind::kHidden)},
+                     {0, Window(HostEvent::Kind::kRedraw)},
+                     {0, Key(PcKey::Character('k'))},
+                     {0, Window(HostEvent::Kind::kShown)}};
+  h.events.batch = 0;
+  h.events.pauseUs = 10'000'000;
+  page.SetPixel(1, 1, 1);
+  EXPECT_FALSE(h.host.Sync(8000, page, presses).endRequested);
+  EXPECT_EQ(h.display.presents, presents + 1);  // only once shown again
+  EXPECT_EQ(h.speaker.holds, 1);
+  EXPECT_FALSE(h.speaker.held);
+  const std::uint64_t woke = h.clock.now;
+  h.host.Sync(16000, page, presses);
+  EXPECT_EQ(h.clock.now, woke + 8000);  // paced from the wake, not rushed
 }
 
 TEST(PacedHost, F12SavesTheRawPageAndNamesIt) {

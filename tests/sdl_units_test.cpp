@@ -5,10 +5,12 @@
 
 #include <SDL_keycode.h>
 
+#include <array>
 #include <cstdlib>
 #include <vector>
 
 #include "host/sdl/key_map.h"
+#include "host/sdl/page_scaler.h"
 #include "host/sdl/scaling.h"
 #include "host/sdl/square_wave.h"
 
@@ -93,53 +95,150 @@ TEST(KeyMap, EveryLetterHasBothCases) {
   }
 }
 
-TEST(Scaling, WindowSizesGiveWholeBlocksAndA43Picture) {
+TEST(Scaling, ThePictureIs43LetterboxedAndCentred) {
   using host::Rect;
-  using host::ScalePlan;
-  using host::Scaling;
   const struct {
     int w, h;
-    Scaling scaling;
-    ScalePlan expected;
+    Rect expected;
   } cases[] = {
-      // The default window: every page row exactly three screen rows.
-      {800, 600, Scaling::kSharp, {{0, 0, 800, 600}, 2, 3}},
-      {800, 600, Scaling::kNearest, {{0, 0, 800, 600}, 1, 1}},
-      // Wider than 4:3: bars left and right.
-      {1920, 1080, Scaling::kSharp, {{240, 0, 1440, 1080}, 3, 6}},
-      {1000, 600, Scaling::kSharp, {{100, 0, 800, 600}, 2, 3}},
-      // Taller: bars above and below.
-      {800, 1000, Scaling::kSharp, {{0, 200, 800, 600}, 2, 3}},
-      // High-DPI output of the default window.
-      {1600, 1200, Scaling::kSharp, {{0, 0, 1600, 1200}, 3, 6}},
-      // --scale 1 and 2: odd widths round to the nearest pixel.
-      {267, 200, Scaling::kSharp, {{0, 0, 267, 200}, 1, 1}},
-      {533, 400, Scaling::kSharp, {{0, 0, 533, 400}, 1, 2}},
-      {640, 480, Scaling::kSharp, {{0, 0, 640, 480}, 1, 3}},
-      // Tiny and minimised windows.
-      {3, 2, Scaling::kSharp, {{0, 0, 3, 2}, 1, 1}},
-      {1, 1, Scaling::kSharp, {{0, 0, 1, 1}, 1, 1}},
-      {0, 0, Scaling::kSharp, {{0, 0, 0, 0}, 1, 1}},
+      {800, 600, {0, 0, 800, 600}},  // the default window: 3 screen rows per page row
+      {1600, 1200, {0, 0, 1600, 1200}},  // its high-DPI output
+      {1920, 1080, {240, 0, 1440, 1080}},  // wider than 4:3: bars left and right
+      {1000, 600, {100, 0, 800, 600}},
+      {801, 600, {0, 0, 800, 600}},  // an odd pixel left over stays on the right
+      {800, 1000, {0, 200, 800, 600}},  // taller: bars above and below
+      {267, 200, {0, 0, 267, 200}},  // --scale 1: the width rounds to the nearest pixel
+      {533, 400, {0, 0, 533, 400}},
+      {3, 2, {0, 0, 3, 2}},
+      {1, 1, {0, 0, 1, 1}},
+      {0, 0, {0, 0, 0, 0}},  // minimised
+      {800, 0, {0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
-    const ScalePlan plan = host::PlanScaling(c.w, c.h, c.scaling, 8192);
-    EXPECT_EQ(plan.dest, c.expected.dest) << c.w << " x " << c.h;
-    EXPECT_EQ(plan.blockW, c.expected.blockW) << c.w << " x " << c.h;
-    EXPECT_EQ(plan.blockH, c.expected.blockH) << c.w << " x " << c.h;
+    EXPECT_EQ(host::PictureRect(c.w, c.h), c.expected) << c.w << " x " << c.h;
   }
-}
-
-TEST(Scaling, BlocksStayWithinTheLargestTexture) {
-  const host::ScalePlan plan = host::PlanScaling(7680, 4320, host::Scaling::kSharp, 4096);
-  EXPECT_EQ(plan.dest, (host::Rect{960, 0, 5760, 4320}));
-  EXPECT_EQ(plan.blockW, 6);   // 6 x 640 = 3840 fits, 9 would not
-  EXPECT_EQ(plan.blockH, 20);  // 20 x 200 = 4000
 }
 
 TEST(Scaling, ScaleOptionGivesTheWindowSize) {
   EXPECT_EQ(host::WindowSizeForScale(3), (host::Rect{0, 0, 800, 600}));
   EXPECT_EQ(host::WindowSizeForScale(1), (host::Rect{0, 0, 267, 200}));
   EXPECT_EQ(host::WindowSizeForScale(4), (host::Rect{0, 0, 1067, 800}));
+}
+
+// ---- Drawing the page at the window's size ----------------------------------
+
+using host::PageScaler;
+
+// A ramp whose colours are the blend levels themselves.
+PageScaler::Ramp LevelRamp() {
+  PageScaler::Ramp ramp{};
+  for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::uint32_t>(i);
+  return ramp;
+}
+
+struct Picture {
+  int w, h;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * w + x)]; }
+};
+
+Picture DrawPage(const platform::Page& page, int w, int h, host::Scaling scaling) {
+  PageScaler scaler;
+  scaler.Prepare(w, h, scaling);
+  Picture picture{w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w * h))};
+  scaler.Draw(page, {0, h}, LevelRamp(), picture.pixels.data(), w);
+  return picture;
+}
+
+// A page of stripes and dots that tells every row and column apart.
+platform::Page Pattern() {
+  platform::Page page;
+  for (int y = 0; y < platform::Page::kHeight; ++y) {
+    for (int x = 0; x < platform::Page::kWidth; ++x) {
+      page.SetPixel(x, y, ((x * 7 + y * 3) % 11 < 4) ? 1 : 0);
+    }
+  }
+  return page;
+}
+
+TEST(PageScaler, AtTheDefaultWindowEveryPageRowIsThreeScreenRows) {
+  const platform::Page page = Pattern();
+  const Picture p = DrawPage(page, 800, 600, host::Scaling::kSharp);
+  for (int row = 0; row < platform::Page::kHeight; ++row) {
+    for (int x = 0; x < p.w; ++x) {
+      ASSERT_EQ(p.At(x, 3 * row), p.At(x, 3 * row + 1)) << "row " << row << " x " << x;
+      ASSERT_EQ(p.At(x, 3 * row), p.At(x, 3 * row + 2)) << "row " << row << " x " << x;
+    }
+  }
+}
+
+// Each page pixel keeps its full weight wherever it falls, so no column is
+// drawn wider than its neighbour; a blank or a full page shows no seams.
+TEST(PageScaler, EveryPixelKeepsItsWeightAtAnySize) {
+  const struct {
+    int w, h;
+  } sizes[] = {{800, 600}, {1440, 1080}, {933, 700}, {640, 480}, {1067, 800}};
+  for (const auto& size : sizes) {
+    for (const int x : {0, 1, 317, 638, 639}) {
+      platform::Page page;
+      for (int y = 0; y < platform::Page::kHeight; ++y) page.SetPixel(x, y, 1);
+      const Picture p = DrawPage(page, size.w, size.h, host::Scaling::kSharp);
+      long total = 0;
+      for (int px = 0; px < p.w; ++px) total += p.At(px, p.h / 2);
+      EXPECT_NEAR(static_cast<double>(total) / PageScaler::kSteps,
+                  static_cast<double>(p.w) / platform::Page::kWidth, 0.04)
+          << size.w << " x " << size.h << " column " << x;
+    }
+    platform::Page full;
+    for (int y = 0; y < platform::Page::kHeight; ++y) {
+      for (int x = 0; x < platform::Page::kWidth; ++x) full.SetPixel(x, y, 1);
+    }
+    for (const auto scaling : {host::Scaling::kSharp, host::Scaling::kNearest}) {
+      const Picture p = DrawPage(full, size.w, size.h, scaling);
+      for (const std::uint32_t v : p.pixels) ASSERT_EQ(v, PageScaler::kSteps);
+      const Picture blank = DrawPage(platform::Page{}, size.w, size.h, scaling);
+      for (const std::uint32_t v : blank.pixels) ASSERT_EQ(v, 0u);
+    }
+  }
+}
+
+TEST(PageScaler, NearestDrawsOnlyBackgroundAndForeground) {
+  const Picture p = DrawPage(Pattern(), 933, 700, host::Scaling::kNearest);
+  for (const std::uint32_t v : p.pixels) {
+    ASSERT_TRUE(v == 0 || v == PageScaler::kSteps) << v;
+  }
+}
+
+TEST(PageScaler, OnlyChangedRowsAreDrawnAgain) {
+  const struct {
+    std::vector<int> rows;  // page rows changed
+    std::vector<std::array<int, 2>> runs;
+  } cases[] = {
+      {{}, {}},
+      {{0}, {{0, 0}}},
+      {{199}, {{199, 199}}},
+      {{10, 12, 14}, {{10, 14}}},  // close together: one run
+      {{10, 40, 41, 90}, {{10, 10}, {40, 41}, {90, 90}}},
+      // More runs than the list holds: the last ones merge.
+      {{0, 10, 20, 30, 40, 50, 60, 70, 80, 90}, {{0, 0}, {10, 10}, {20, 20}, {30, 30}, {40, 40},
+                                                 {50, 50}, {60, 60}, {70, 90}}},
+  };
+  for (const auto& c : cases) {
+    platform::Page before;
+    platform::Page now;
+    for (const int y : c.rows) now.SetPixel(5, y, 1);
+    PageScaler::PageRuns runs;
+    const int count = PageScaler::ChangedRuns(now, before, runs);
+    ASSERT_EQ(count, static_cast<int>(c.runs.size()));
+    for (int i = 0; i < count; ++i) {
+      EXPECT_EQ(runs[static_cast<std::size_t>(i)], c.runs[static_cast<std::size_t>(i)]);
+    }
+  }
+  PageScaler scaler;
+  scaler.Prepare(800, 600, host::Scaling::kSharp);
+  const PageScaler::Rows rows = scaler.RowsFor(10, 11);
+  EXPECT_EQ(rows.first, 30);
+  EXPECT_EQ(rows.end, 36);
 }
 
 // ---- The square wave ----------------------------------------------------------

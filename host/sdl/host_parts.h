@@ -36,8 +36,10 @@ class EventSource {
 class Display {
  public:
   virtual ~Display() = default;
-  // Shows the page; may wait for the display's next refresh.
-  virtual void Present(const platform::Page& page) = 0;
+  // Shows the page; may wait for the display's next refresh. whole: the
+  // window needs the whole picture again (first frame, exposed, resized),
+  // not just what changed since the last call.
+  virtual void Present(const platform::Page& page, bool whole) = 0;
   virtual void ToggleFullscreen() = 0;
   // How often the display refreshes, per second.
   virtual double RefreshHz() const = 0;
@@ -49,6 +51,9 @@ class Speaker {
   // A tone of hz starts now and lasts lengthUs of real time.
   virtual void Start(int hz, std::uint64_t lengthUs) = 0;
   virtual void Silence() = 0;
+  // held: the program sleeps (paused, minimised); the sound card may be let
+  // go until the hold ends.
+  virtual void Hold(bool held) = 0;
 };
 
 class Clock {

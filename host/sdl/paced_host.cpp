@@ -16,8 +16,8 @@ namespace {
 // often in real time, and let the platform call only every so much virtual time.
 constexpr std::uint64_t kUnpacedPumpUs = 2'000;
 constexpr std::uint64_t kUnpacedStepUs = 20'000;
-// While paused, nothing runs: wake this often to stay a good citizen only.
-constexpr int kPauseWaitMs = 500;
+// While asleep, nothing runs: wake this often only to stay a good citizen.
+constexpr int kSuspendWaitMs = 500;
 
 // "kelvomar-1.png", "kelvomar-2.png", ...: the first name not yet taken, so
 // that no screenshot ever replaces an earlier one.
@@ -53,6 +53,9 @@ platform::SyncResult PacedHost::Sync(std::uint64_t nowUs, const platform::Page& 
     HostEvent event;
     while (!endRequested_ && events_.Poll(event)) {
       Handle(event, page, presses);
+      if (paused_ || hidden_) {
+        Suspend(page);
+      }
     }
   }
   platform::SyncResult result;
@@ -78,7 +81,7 @@ void PacedHost::Handle(const HostEvent& event, const platform::Page& page,
       presses.Press(event.key.key);  // a held key's repeats are presses too
       break;
     case KeyAction::kPause:
-      if (!event.repeat) PauseUntilKey(page);
+      paused_ = paused_ || !event.repeat;
       break;
     case KeyAction::kFullscreen:
       if (!event.repeat) {
@@ -105,14 +108,16 @@ void PacedHost::HandleWindow(HostEvent::Kind kind) {
   }
 }
 
-// The PC's own Pause: everything stops until the next key, and that key is
-// not passed on. The host's own keys still work meanwhile.
-void PacedHost::PauseUntilKey(const platform::Page& page) {
-  paused_ = true;
+// The PC's own Pause, and a minimised window: the program sleeps. The
+// virtual clock stands still, the sound stops and the sound card is let go.
+// A pause ends at the next key, which is not passed on; the host's own keys
+// still work meanwhile. A minimised window ends its sleep when it is shown.
+void PacedHost::Suspend(const platform::Page& page) {
   speaker_.Silence();
-  while (paused_ && !endRequested_) {
+  speaker_.Hold(true);
+  while ((paused_ || hidden_) && !endRequested_) {
     HostEvent event;
-    if (!events_.Wait(event, kPauseWaitMs)) {
+    if (!events_.Wait(event, kSuspendWaitMs)) {
       continue;
     }
     if (event.kind != HostEvent::Kind::kKey) {
@@ -120,7 +125,7 @@ void PacedHost::PauseUntilKey(const platform::Page& page) {
       PresentIfDue(page);
       continue;
     }
-    if (event.repeat) {
+    if (event.repeat || !paused_) {
       continue;
     }
     switch (event.key.action) {
@@ -134,7 +139,7 @@ void PacedHost::PauseUntilKey(const platform::Page& page) {
       default: paused_ = false; break;
     }
   }
-  paused_ = false;
+  speaker_.Hold(false);
   anchored_ = false;  // the virtual clock stood still: resume from now
 }
 
@@ -148,7 +153,7 @@ void PacedHost::PresentIfDue(const platform::Page& page) {
   if (realUs < nextPresentUs_ && !redraw_) {
     return;
   }
-  display_.Present(page);
+  display_.Present(page, redraw_);
   shown_ = page;
   redraw_ = false;
   // A little under one refresh, so that a frame is never missed for the

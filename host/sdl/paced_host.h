@@ -24,7 +24,7 @@ struct PaceSettings {
 class PacedHost final : public platform::Host {
  public:
   // Real time between two calls of Sync while the game runs.
-  static constexpr std::uint64_t kStepUs = 4'000;
+  static constexpr std::uint64_t kStepUs = 8'000;
   // Further behind than this and the game resumes from now instead of racing.
   static constexpr std::uint64_t kStallUs = 250'000;
 
@@ -36,12 +36,10 @@ class PacedHost final : public platform::Host {
   void StartTone(int hz, std::uint64_t lengthUs) override;
   void SilenceTone() override;
 
-  bool paused() const { return paused_; }
-
  private:
   void Handle(const HostEvent& event, const platform::Page& page, platform::PressSink& presses);
   void HandleWindow(HostEvent::Kind kind);
-  void PauseUntilKey(const platform::Page& page);
+  void Suspend(const platform::Page& page);
   void PresentIfDue(const platform::Page& page);
   void Pace(std::uint64_t nowUs);
   void Screenshot(const platform::Page& page);

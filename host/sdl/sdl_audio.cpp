@@ -12,29 +12,37 @@ std::unique_ptr<SdlSpeaker> SdlSpeaker::Open(std::string& error) {
     return nullptr;
   }
   std::unique_ptr<SdlSpeaker> speaker(new SdlSpeaker());
+  if (!speaker->OpenDevice(error)) {
+    return nullptr;  // the destructor quits the audio subsystem
+  }
+  return speaker;
+}
+
+bool SdlSpeaker::OpenDevice(std::string& error) {
   SDL_AudioSpec want{};
   want.freq = SquareWave::kSampleRate;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
   want.samples = kBlockFrames;
   want.callback = &SdlSpeaker::Fill;
-  want.userdata = speaker.get();
+  want.userdata = this;
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts to whatever the device really takes, and
   // the wave is always drawn at 48 kHz in blocks of 512 frames.
-  speaker->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (speaker->device_ == 0) {
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device_ == 0) {
     error = std::string("no sound: ") + SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
+    return false;
   }
-  speaker->blockFrames_ = have.samples;
-  SDL_PauseAudioDevice(speaker->device_, 0);
-  return speaker;
+  blockFrames_ = have.samples;
+  wave_ = SquareWave();
+  filled_ = false;
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
 }
 
 SdlSpeaker::~SdlSpeaker() {
-  SDL_CloseAudioDevice(device_);
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -48,6 +56,9 @@ void SdlSpeaker::Fill(void* self, std::uint8_t* stream, int bytes) {
 }
 
 void SdlSpeaker::Start(int hz, std::uint64_t lengthUs) {
+  if (device_ == 0) {
+    return;
+  }
   const std::uint64_t nowUs = SteadyClock::Now();
   const std::uint64_t lengthFrames = lengthUs * SquareWave::kSampleRate / 1'000'000;
   SDL_LockAudioDevice(device_);
@@ -68,9 +79,25 @@ void SdlSpeaker::Start(int hz, std::uint64_t lengthUs) {
 }
 
 void SdlSpeaker::Silence() {
+  if (device_ == 0) {
+    return;
+  }
   SDL_LockAudioDevice(device_);
   wave_.Silence();
   SDL_UnlockAudioDevice(device_);
+}
+
+void SdlSpeaker::Hold(bool held) {
+  if (held && device_ != 0) {
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+  } else if (!held && device_ == 0 && !lost_) {
+    std::string error;
+    if (!OpenDevice(error)) {
+      lost_ = true;
+      std::fprintf(stderr, "kelvomar: %s; playing silently\n", error.c_str());
+    }
+  }
 }
 
 }  // namespace kelvomar::host

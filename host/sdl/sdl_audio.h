@@ -1,9 +1,11 @@
 #pragma once
 // The speaker on the sound card: the square wave of square_wave.h played at
 // 48 kHz in blocks of at most 512 frames, so that a tone is in the device's
-// buffer within about one block of its request.
+// buffer within about one block of its request. While the program sleeps
+// (paused, minimised) the device is closed, so that nothing wakes at all.
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -25,12 +27,15 @@ class SdlSpeaker final : public Speaker {
 
   void Start(int hz, std::uint64_t lengthUs) override;
   void Silence() override;
+  void Hold(bool held) override;
 
  private:
   SdlSpeaker() = default;
+  bool OpenDevice(std::string& error);
   static void Fill(void* self, std::uint8_t* stream, int bytes);
 
-  std::uint32_t device_ = 0;
+  std::uint32_t device_ = 0;  // 0 while closed
+  bool lost_ = false;         // the device did not come back after a hold
   int blockFrames_ = kBlockFrames;
   // Guarded by the device lock: the wave, and when the audio thread last
   // asked for a block and from which frame, which ties real time to frames.

@@ -33,6 +33,7 @@ class NoSpeaker final : public Speaker {
  public:
   void Start(int, std::uint64_t) override {}
   void Silence() override {}
+  void Hold(bool) override {}
 };
 
 // SDL itself, for as long as the host lives: quits after every unit is gone.

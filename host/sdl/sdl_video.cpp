@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace kelvomar::host {
@@ -11,16 +11,19 @@ namespace {
 
 using platform::Page;
 
-// Foreground colours (0xAARRGGBB) of the period's monochrome monitors, on black.
-std::uint32_t PhosphorColour(Palette palette) {
+struct Rgb {
+  int r, g, b;
+};
+
+// Foreground colours of the period's monochrome monitors, on black.
+Rgb PhosphorColour(Palette palette) {
   switch (palette) {
-    case Palette::kGreen: return 0xFF33FF33;
-    case Palette::kAmber: return 0xFFFFB000;
+    case Palette::kGreen: return {0x33, 0xFF, 0x33};
+    case Palette::kAmber: return {0xFF, 0xB0, 0x00};
     case Palette::kWhite: break;
   }
-  return 0xFFFFFFFF;
+  return {0xFF, 0xFF, 0xFF};
 }
-constexpr std::uint32_t kBackground = 0xFF000000;
 
 // SDL's dummy and offscreen drivers have no display to wait for.
 bool DriverHasDisplay() {
@@ -29,12 +32,15 @@ bool DriverHasDisplay() {
          std::strcmp(driver, "offscreen") != 0;
 }
 
+std::uint8_t Mix(int to, int level) {
+  return static_cast<std::uint8_t>(to * level / PageScaler::kSteps);
+}
+
 }  // namespace
 
 std::unique_ptr<SdlVideo> SdlVideo::Open(const VideoSettings& settings, std::string& error) {
   std::unique_ptr<SdlVideo> video(new SdlVideo());
   video->settings_ = settings;
-  video->foreground_ = PhosphorColour(settings.palette);
   const Rect size = WindowSizeForScale(settings.scale);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -45,31 +51,31 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const VideoSettings& settings, std::str
     return nullptr;
   }
   SDL_SetWindowMinimumSize(video->window_, Page::kWidth / 4, Page::kHeight / 2);
-  const Uint32 vsync = DriverHasDisplay() ? SDL_RENDERER_PRESENTVSYNC : 0;
-  video->renderer_ = SDL_CreateRenderer(video->window_, -1, vsync);
-  if (video->renderer_ == nullptr) {
-    error = std::string("cannot draw in the window: ") + SDL_GetError();
-    return nullptr;
+  // The window's own pixels, not a texture behind SDL's back: on X11 that
+  // would load the whole OpenGL driver for a 640 x 200 page.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Surface* surface = SDL_GetWindowSurface(video->window_);
+  if (surface == nullptr || surface->format->BytesPerPixel != 4) {
+    if (!video->OpenRenderer(error)) {
+      return nullptr;
+    }
   }
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(video->renderer_, &info) == 0 && info.max_texture_width > 0) {
-    video->maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
-  }
-  video->targets_ = SDL_RenderTargetSupported(video->renderer_) == SDL_TRUE;
-  video->page_ = SDL_CreateTexture(video->renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                   SDL_TEXTUREACCESS_STREAMING, Page::kWidth, Page::kHeight);
-  if (video->page_ == nullptr) {
-    error = std::string("cannot draw in the window: ") + SDL_GetError();
-    return nullptr;
-  }
-  SDL_SetTextureScaleMode(video->page_, SDL_ScaleModeNearest);
   video->ReadRefreshRate();
   return video;
 }
 
+bool SdlVideo::OpenRenderer(std::string& error) {
+  const Uint32 vsync = DriverHasDisplay() ? SDL_RENDERER_PRESENTVSYNC : 0;
+  renderer_ = SDL_CreateRenderer(window_, -1, vsync);
+  if (renderer_ == nullptr) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
 SdlVideo::~SdlVideo() {
-  if (blocks_ != nullptr) SDL_DestroyTexture(blocks_);
-  if (page_ != nullptr) SDL_DestroyTexture(page_);
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
@@ -82,66 +88,121 @@ void SdlVideo::ReadRefreshRate() {
   }
 }
 
-void SdlVideo::UploadPage(const Page& page) {
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(page_, nullptr, &pixels, &pitch) != 0) {
+bool SdlVideo::Replan(int w, int h, const SDL_PixelFormat* format) {
+  if (w == outputW_ && h == outputH_ && format->format == formatCode_) {
+    return false;
+  }
+  outputW_ = w;
+  outputH_ = h;
+  formatCode_ = format->format;
+  picture_ = PictureRect(w, h);
+  scaler_.Prepare(picture_.w, picture_.h, settings_.scaling);
+  const Rgb fg = PhosphorColour(settings_.palette);
+  for (int level = 0; level <= PageScaler::kSteps; ++level) {
+    ramp_[static_cast<std::size_t>(level)] =
+        SDL_MapRGB(format, Mix(fg.r, level), Mix(fg.g, level), Mix(fg.b, level));
+  }
+  return true;
+}
+
+// The picture rows to draw: all of them, or those that show page rows that
+// changed since the picture was last drawn.
+int SdlVideo::RowsToDraw(const Page& page, bool whole, RowList& rows) const {
+  if (whole) {
+    rows[0] = {0, scaler_.height()};
+    return 1;
+  }
+  PageScaler::PageRuns runs;
+  const int count = PageScaler::ChangedRuns(page, drawn_, runs);
+  for (int i = 0; i < count; ++i) {
+    const auto& run = runs[static_cast<std::size_t>(i)];
+    rows[static_cast<std::size_t>(i)] = scaler_.RowsFor(run[0], run[1]);
+  }
+  return count;
+}
+
+void SdlVideo::Present(const Page& page, bool whole) {
+  if (renderer_ != nullptr) {
+    PresentToRenderer(page, whole);
+  } else {
+    PresentToSurface(page, whole);
+  }
+  drawn_ = page;
+}
+
+void SdlVideo::PresentToSurface(const Page& page, bool whole) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
+  if (surface == nullptr) {
     return;
   }
-  for (int y = 0; y < Page::kHeight; ++y) {
-    auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-    const std::uint8_t* row = page.Row(y);
-    for (int b = 0; b < Page::kBytesPerRow; ++b) {
-      for (int bit = 7; bit >= 0; --bit) {
-        *out++ = ((row[b] >> bit) & 1) != 0 ? foreground_ : kBackground;
-      }
-    }
+  whole = Replan(surface->w, surface->h, surface->format) || whole;
+  RowList rows;
+  const int count = picture_.w == 0 ? 0 : RowsToDraw(page, whole, rows);
+  if (count == 0 || (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)) {
+    return;
   }
-  SDL_UnlockTexture(page_);
+  if (whole) {
+    SDL_FillRect(surface, nullptr, ramp_[0]);  // the letterbox bars
+  }
+  const int pitch = surface->pitch / 4;
+  std::array<SDL_Rect, PageScaler::kMaxRuns> changed;
+  for (int i = 0; i < count; ++i) {
+    const PageScaler::Rows& r = rows[static_cast<std::size_t>(i)];
+    const int top = picture_.y + r.first;
+    scaler_.Draw(page, r, ramp_,
+                 static_cast<std::uint32_t*>(surface->pixels) +
+                     static_cast<std::ptrdiff_t>(top) * pitch + picture_.x,
+                 pitch);
+    changed[static_cast<std::size_t>(i)] = {picture_.x, top, picture_.w, r.end - r.first};
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    SDL_UpdateWindowSurfaceRects(window_, changed.data(), count);
+  }
 }
 
-SDL_Texture* SdlVideo::Blocks(const ScalePlan& plan) {
-  if (blocks_ == nullptr || plan.blockW != blockW_ || plan.blockH != blockH_) {
-    if (blocks_ != nullptr) SDL_DestroyTexture(blocks_);
-    blocks_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                Page::kWidth * plan.blockW, Page::kHeight * plan.blockH);
-    blockW_ = plan.blockW;
-    blockH_ = plan.blockH;
-    if (blocks_ == nullptr) {
-      return nullptr;
-    }
-    SDL_SetTextureScaleMode(blocks_, SDL_ScaleModeLinear);
-  }
-  if (SDL_SetRenderTarget(renderer_, blocks_) != 0) {
-    return nullptr;
-  }
-  SDL_RenderCopy(renderer_, page_, nullptr, nullptr);
-  SDL_SetRenderTarget(renderer_, nullptr);
-  return blocks_;
-}
-
-void SdlVideo::Present(const Page& page) {
+void SdlVideo::PresentToRenderer(const Page& page, bool whole) {
   int w = 0;
   int h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) {
     return;
   }
-  const Scaling scaling = targets_ ? settings_.scaling : Scaling::kNearest;
-  const ScalePlan plan = PlanScaling(w, h, scaling, maxTexture_);
-  if (plan.dest.w == 0) {
+  if (w != outputW_ || h != outputH_ || texture_ == nullptr) {
+    SDL_PixelFormat* format = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+    if (format == nullptr) {
+      return;
+    }
+    outputW_ = -1;  // plan afresh
+    Replan(w, h, format);
+    SDL_FreeFormat(format);
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = picture_.w == 0 ? nullptr
+                                 : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                     SDL_TEXTUREACCESS_STREAMING, picture_.w,
+                                                     picture_.h);
+    whole = true;
+  }
+  if (texture_ == nullptr) {
     return;
   }
-  UploadPage(page);
-  SDL_Texture* source = page_;
-  if (scaling == Scaling::kSharp) {
-    if (SDL_Texture* blocks = Blocks(plan); blocks != nullptr) {
-      source = blocks;
+  RowList rows;
+  const int count = RowsToDraw(page, whole, rows);
+  for (int i = 0; i < count; ++i) {
+    const PageScaler::Rows& r = rows[static_cast<std::size_t>(i)];
+    const SDL_Rect changed{0, r.first, picture_.w, r.end - r.first};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, &changed, &pixels, &pitch) == 0) {
+      scaler_.Draw(page, r, ramp_, static_cast<std::uint32_t*>(pixels), pitch / 4);
+      SDL_UnlockTexture(texture_);
     }
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  const SDL_Rect dest{plan.dest.x, plan.dest.y, plan.dest.w, plan.dest.h};
-  SDL_RenderCopy(renderer_, source, nullptr, &dest);
+  const SDL_Rect dest{picture_.x, picture_.y, picture_.w, picture_.h};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
   SDL_RenderPresent(renderer_);
 }
 

@@ -1,17 +1,24 @@
 #pragma once
 // The window: the page at 4:3, letterboxed, sharply scaled, in the phosphor
-// colour of the player's choice.
+// colour of the player's choice. The picture is drawn in software (it is a
+// small page) and only where it changed. It goes straight into the window's
+// own pixels where the system has them (X11, Windows): no graphics driver is
+// loaded, which keeps the program small and quick to start. Elsewhere
+// (Wayland, macOS) it goes through an SDL renderer, with vsync.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "host/sdl/host_parts.h"
+#include "host/sdl/page_scaler.h"
 #include "host/sdl/scaling.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_PixelFormat;
 
 namespace kelvomar::host {
 
@@ -33,26 +40,32 @@ class SdlVideo final : public Display {
   SdlVideo(const SdlVideo&) = delete;
   SdlVideo& operator=(const SdlVideo&) = delete;
 
-  void Present(const platform::Page& page) override;
+  void Present(const platform::Page& page, bool whole) override;
   void ToggleFullscreen() override;
   double RefreshHz() const override { return refreshHz_; }
 
  private:
   SdlVideo() = default;
-  void UploadPage(const platform::Page& page);
-  SDL_Texture* Blocks(const ScalePlan& plan);  // the page blown up to whole blocks
+  bool OpenRenderer(std::string& error);
+  // Plans the picture for an output of w x h; true when it changed.
+  bool Replan(int w, int h, const SDL_PixelFormat* format);
+  void PresentToSurface(const platform::Page& page, bool whole);
+  void PresentToRenderer(const platform::Page& page, bool whole);
+  using RowList = std::array<PageScaler::Rows, PageScaler::kMaxRuns>;
+  int RowsToDraw(const platform::Page& page, bool whole, RowList& rows) const;
   void ReadRefreshRate();
 
   VideoSettings settings_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* page_ = nullptr;    // 640 x 200, one texel per page pixel
-  SDL_Texture* blocks_ = nullptr;  // render target, blockW x blockH per pixel
-  int blockW_ = 0;
-  int blockH_ = 0;
-  int maxTexture_ = 4096;
-  bool targets_ = false;           // the renderer can draw into textures
-  std::uint32_t foreground_ = 0;
+  SDL_Renderer* renderer_ = nullptr;  // only where the window has no pixels of its own
+  SDL_Texture* texture_ = nullptr;    // the picture, for the renderer
+  int outputW_ = -1;
+  int outputH_ = -1;
+  std::uint32_t formatCode_ = 0;
+  Rect picture_;  // where the page goes in the output
+  PageScaler scaler_;
+  PageScaler::Ramp ramp_{};
+  platform::Page drawn_;  // the page as the picture now shows it
   double refreshHz_ = 60;
 };
 
