@@ -30,10 +30,10 @@ class Host {
  public:
   virtual ~Host() = default;
 
-  // Called at a check point (or in a tone wait) once the virtual clock has
-  // reached the moment the previous call asked for, and once at start. The
-  // host may deliver presses, present the page and sleep until real time has
-  // caught up with nowUs. Never called more often than it asks.
+  // Called at a check point once the virtual clock has reached the moment
+  // the previous call asked for, once at start, and right before every tone
+  // starts (after its wait). The host may deliver presses, present the page
+  // and sleep until real time has caught up with nowUs.
   virtual SyncResult Sync(std::uint64_t nowUs, const Page& page, PressSink& presses) = 0;
 
   // A tone of hz starts now and lasts lengthUs of virtual time.

@@ -265,14 +265,7 @@ void Pc::KeyTrapOff(int n) {
 
 // ---- Speaker ------------------------------------------------------------------
 
-void Pc::WaitForTone() {
-  if (clockUs_ < toneEndUs_) {
-    clockUs_ = toneEndUs_;
-    if (clockUs_ >= syncAtUs_) {
-      SyncHost();
-    }
-  }
-}
+void Pc::WaitForTone() { clockUs_ = std::max(clockUs_, toneEndUs_); }
 
 void Pc::StartTone(int hz, int ticks) {
   if (hz < 37 || hz > 32767 || ticks < 0 || ticks > 65535) {
@@ -280,6 +273,10 @@ void Pc::StartTone(int hz, int ticks) {
   }
   clockUs_ += costs_.otherCall;
   WaitForTone();
+  // The host catches up with this moment before the tone starts, so that
+  // the tone sounds when it is due and a tone that follows another follows
+  // it without a gap.
+  SyncHost();
   if (keyboard_.TakeBreak()) {
     Newline();
     screen_.Print("*Break*");

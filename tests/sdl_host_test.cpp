@@ -82,13 +82,18 @@ struct CountingDisplay final : host::Display {
 };
 
 struct LoggingSpeaker final : host::Speaker {
-  std::vector<std::pair<int, std::uint64_t>> tones;
+  struct Tone {
+    int hz;
+    std::uint64_t lengthUs;
+    bool follows;
+  };
+  std::vector<Tone> tones;
   int silences = 0;
   int holds = 0;
   bool held = false;
-  void Start(int hz, std::uint64_t lengthUs) override {
+  void Start(int hz, std::uint64_t lengthUs, bool follows) override {
     EXPECT_FALSE(held);
-    tones.emplace_back(hz, lengthUs);
+    tones.push_back({hz, lengthUs, follows});
   }
   void Silence() override { ++silences; }
   void Hold(bool h) override {
@@ -185,8 +190,40 @@ TEST(PacedHost, RealTimeKeepsStepWithTheVirtualClock) {
       virtualUs = result.nextSyncUs;
     }
     h.host.StartTone(77, 54'945);
-    EXPECT_EQ(h.speaker.tones.back().second, static_cast<std::uint64_t>(54'945 / speed));
+    EXPECT_EQ(h.speaker.tones.back().lengthUs, static_cast<std::uint64_t>(54'945 / speed));
   }
+}
+
+// A tone asked for while the one before it sounds follows it without a gap;
+// a tone asked for later stands on its own. Each starts when it is due.
+TEST(PacedHost, TonesStartWhenDueAndBackToBackTonesFollowEachOther) {
+  ScriptedHost h;
+  struct ClockAtTone final : host::Speaker {
+    explicit ClockAtTone(FakeClock& c) : clock(c) {}
+    FakeClock& clock;
+    std::vector<std::pair<std::uint64_t, bool>> starts;  // real moment, follows
+    void Start(int, std::uint64_t, bool follows) override {
+      starts.emplace_back(clock.now, follows);
+    }
+    void Silence() override {}
+    void Hold(bool) override {}
+  } speaker(h.clock);
+  host::PacedHost paced(h.events, h.display, speaker, h.clock, {});
+  platform::PcOptions options;
+  options.host = &paced;
+  platform::Pc pc(std::move(options));
+  pc.CheckPoint();
+  const std::uint64_t start = h.clock.now - pc.clockUs();
+  pc.PlayTone(77, 1);
+  pc.PlayTone(107, 1);  // waits for the first
+  for (int i = 0; i < 200; ++i) pc.CheckPoint();
+  pc.PlayTone(57, 1);
+  ASSERT_EQ(speaker.starts.size(), 3u);
+  EXPECT_FALSE(speaker.starts[0].second);
+  EXPECT_TRUE(speaker.starts[1].second);
+  EXPECT_FALSE(speaker.starts[2].second);
+  EXPECT_EQ(speaker.starts[1].first - speaker.starts[0].first, platform::TicksToMicroseconds(1));
+  EXPECT_EQ(speaker.starts[2].first, start + pc.toneEndUs() - platform::TicksToMicroseconds(1));
 }
 
 TEST(PacedHost, AfterAStallOrAPauseTheGameResumesFromNowInsteadOfRacing) {

@@ -277,25 +277,50 @@ TEST(SquareWave, AToneHasItsPitchLengthAndVolumeAndFadesInAndOut) {
   }
 }
 
-TEST(SquareWave, TonesAskedForBackToBackPlayWithoutAGap) {
-  // The second request comes a few milliseconds late, as real time jitters;
-  // it still follows the first tone at once, and the wave does not fade.
-  for (std::uint64_t late : {0u, 100u, 400u}) {
+// The longest run of near-silent frames in s[from, to).
+int LongestQuiet(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
+  int run = 0;
+  int longest = 0;
+  for (std::size_t i = from; i < to; ++i) {
+    run = std::abs(int{s[i]}) < SquareWave::kAmplitude / 2 ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
+TEST(SquareWave, AFollowingToneComesWithoutAGapAndAPauseStaysAPause) {
+  const struct {
+    bool follow;
+    std::uint64_t wanted;  // for a tone started at a frame
+    bool joined;
+  } cases[] = {{true, 0, true}, {false, 2637, true}, {false, 2637 + 1200, false}};
+  for (const auto& c : cases) {
     SquareWave wave;
     wave.Start(77, 2637, 0);  // one clock tick
     auto s = Render(wave, 1000);
-    wave.Start(107, 2637, 2637 + late);
+    if (c.follow) {
+      wave.Follow(107, 2637);
+    } else {
+      wave.Start(107, 2637, c.wanted);
+    }
     const auto rest = Render(wave, 6000);
     s.insert(s.end(), rest.begin(), rest.end());
-    int quietRun = 0;
-    int longestQuiet = 0;
-    for (std::size_t i = 100; i < 5200; ++i) {
-      quietRun = std::abs(int{s[i]}) < SquareWave::kAmplitude / 2 ? quietRun + 1 : 0;
-      longestQuiet = std::max(longestQuiet, quietRun);
+    if (c.joined) {
+      EXPECT_LE(LongestQuiet(s, 100, 5200), 3) << "follow " << c.follow << " at " << c.wanted;
+      EXPECT_NEAR(Periods(s, 2637, 5274), 6, 1);
+    } else {
+      EXPECT_GE(LongestQuiet(s, 100, 5200), 1000) << "at " << c.wanted;
     }
-    EXPECT_LE(longestQuiet, 3) << "late by " << late;
-    EXPECT_NEAR(Periods(s, 2637, 5274), 6, 1);
   }
+}
+
+TEST(SquareWave, AToneThatFollowsOneAlreadyOverStartsAtOnce) {
+  SquareWave wave;
+  wave.Start(77, 480, 0);
+  Render(wave, 2000);
+  wave.Follow(107, 480);
+  const auto s = Render(wave, 100);
+  EXPECT_NE(s[60], 0);
 }
 
 TEST(SquareWave, SilenceStopsTheToneAtOnce) {

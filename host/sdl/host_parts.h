@@ -48,8 +48,10 @@ class Display {
 class Speaker {
  public:
   virtual ~Speaker() = default;
-  // A tone of hz starts now and lasts lengthUs of real time.
-  virtual void Start(int hz, std::uint64_t lengthUs) = 0;
+  // A tone of hz starts now and lasts lengthUs of real time. follows: it
+  // begins the moment the tone before it ends, and is to sound right after
+  // it, without a gap, whatever the real moment of this call.
+  virtual void Start(int hz, std::uint64_t lengthUs, bool follows) = 0;
   virtual void Silence() = 0;
   // held: the program sleeps (paused, minimised); the sound card may be let
   // go until the hold ends.

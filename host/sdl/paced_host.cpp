@@ -47,6 +47,7 @@ PacedHost::PacedHost(EventSource& events, Display& display, Speaker& speaker, Cl
 
 platform::SyncResult PacedHost::Sync(std::uint64_t nowUs, const platform::Page& page,
                                      platform::PressSink& presses) {
+  lastSyncUs_ = nowUs;
   const std::uint64_t realUs = clock_.NowUs();
   if (!settings_.unpaced || realUs >= nextPumpUs_) {
     nextPumpUs_ = realUs + kUnpacedPumpUs;
@@ -113,7 +114,7 @@ void PacedHost::HandleWindow(HostEvent::Kind kind) {
 // A pause ends at the next key, which is not passed on; the host's own keys
 // still work meanwhile. A minimised window ends its sleep when it is shown.
 void PacedHost::Suspend(const platform::Page& page) {
-  speaker_.Silence();
+  SilenceTone();
   speaker_.Hold(true);
   while ((paused_ || hidden_) && !endRequested_) {
     HostEvent event;
@@ -183,13 +184,21 @@ void PacedHost::Pace(std::uint64_t nowUs) {
   }
 }
 
+// The platform calls Sync right before every tone, at the tone's own moment,
+// so the last Sync tells where on the virtual clock the tone begins.
 void PacedHost::StartTone(int hz, std::uint64_t lengthUs) {
+  const bool follows = toneSounding_ && lastSyncUs_ == toneEndUs_;
+  toneSounding_ = true;
+  toneEndUs_ = lastSyncUs_ + lengthUs;
   const double realUs = settings_.unpaced ? static_cast<double>(lengthUs)
                                           : static_cast<double>(lengthUs) / settings_.speed;
-  speaker_.Start(hz, static_cast<std::uint64_t>(realUs));
+  speaker_.Start(hz, static_cast<std::uint64_t>(realUs), follows);
 }
 
-void PacedHost::SilenceTone() { speaker_.Silence(); }
+void PacedHost::SilenceTone() {
+  toneSounding_ = false;
+  speaker_.Silence();
+}
 
 void PacedHost::Screenshot(const platform::Page& page) {
   const std::string path = FreeScreenshotName(settings_.screenshotFolder);

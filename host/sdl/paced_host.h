@@ -59,6 +59,9 @@ class PacedHost final : public platform::Host {
   bool redraw_ = true;             // the window needs the page even if unchanged
   bool paused_ = false;
   bool endRequested_ = false;
+  std::uint64_t lastSyncUs_ = 0;   // virtual moment of the latest Sync
+  bool toneSounding_ = false;      // a tone was started and not silenced
+  std::uint64_t toneEndUs_ = 0;    // its virtual end
   platform::Page shown_;           // the page as last presented
 };
 

@@ -55,26 +55,29 @@ void SdlSpeaker::Fill(void* self, std::uint8_t* stream, int bytes) {
                        bytes / static_cast<int>(sizeof(std::int16_t)));
 }
 
-void SdlSpeaker::Start(int hz, std::uint64_t lengthUs) {
+void SdlSpeaker::Start(int hz, std::uint64_t lengthUs, bool follows) {
   if (device_ == 0) {
     return;
   }
   const std::uint64_t nowUs = SteadyClock::Now();
   const std::uint64_t lengthFrames = lengthUs * SquareWave::kSampleRate / 1'000'000;
   SDL_LockAudioDevice(device_);
-  // The frame that belongs to this moment: the audio thread filled a block
-  // at fillRealUs_, so this moment falls into the next block, as far into it
-  // as real time has gone on since. Tones asked for back to back land back
-  // to back, whatever moment the audio thread happened to wake.
-  std::uint64_t wanted = wave_.position();
-  if (filled_) {
-    const std::uint64_t sinceUs = nowUs - fillRealUs_;
-    if (sinceUs * SquareWave::kSampleRate < 2'000'000ull * static_cast<unsigned>(blockFrames_)) {
-      wanted = fillFrame_ + static_cast<std::uint64_t>(blockFrames_) +
-               sinceUs * SquareWave::kSampleRate / 1'000'000;
+  if (follows) {
+    wave_.Follow(hz, lengthFrames);  // on the sound card's own clock
+  } else {
+    // The frame that belongs to this moment: the audio thread filled a
+    // block at fillRealUs_, so this moment falls into the next block, as far
+    // into it as real time has gone on since.
+    std::uint64_t wanted = wave_.position();
+    if (filled_) {
+      const std::uint64_t sinceUs = nowUs - fillRealUs_;
+      if (sinceUs * SquareWave::kSampleRate < 2'000'000ull * static_cast<unsigned>(blockFrames_)) {
+        wanted = fillFrame_ + static_cast<std::uint64_t>(blockFrames_) +
+                 sinceUs * SquareWave::kSampleRate / 1'000'000;
+      }
     }
+    wave_.Start(hz, lengthFrames, wanted);
   }
-  wave_.Start(hz, lengthFrames, wanted);
   SDL_UnlockAudioDevice(device_);
 }
 

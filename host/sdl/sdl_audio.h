@@ -25,7 +25,7 @@ class SdlSpeaker final : public Speaker {
   SdlSpeaker(const SdlSpeaker&) = delete;
   SdlSpeaker& operator=(const SdlSpeaker&) = delete;
 
-  void Start(int hz, std::uint64_t lengthUs) override;
+  void Start(int hz, std::uint64_t lengthUs, bool follows) override;
   void Silence() override;
   void Hold(bool held) override;
 

@@ -31,7 +31,7 @@ bool DisplayFound() {
 
 class NoSpeaker final : public Speaker {
  public:
-  void Start(int, std::uint64_t) override {}
+  void Start(int, std::uint64_t, bool) override {}
   void Silence() override {}
   void Hold(bool) override {}
 };

@@ -24,27 +24,25 @@ double PolyBlep(double t, double dt) {
 }  // namespace
 
 void SquareWave::Start(int hz, std::uint64_t lengthFrames, std::uint64_t wantedStart) {
-  std::uint64_t start = wantedStart;
-  if (haveLast_ && start + kJoinFrames >= lastEnd_ && start <= lastEnd_ + kJoinFrames &&
-      lastEnd_ >= position_) {
-    start = lastEnd_;
-  }
-  start = std::max(start, position_);
+  const std::uint64_t start = std::max(wantedStart, position_);
   const Tone tone{hz, start, start + lengthFrames};
-  if (start <= position_) {
+  if (start == position_) {
     current_ = tone;
     next_ = {};
   } else {
     next_ = tone;
   }
   lastEnd_ = tone.end;
-  haveLast_ = true;
+}
+
+void SquareWave::Follow(int hz, std::uint64_t lengthFrames) {
+  Start(hz, lengthFrames, lastEnd_);
 }
 
 void SquareWave::Silence() {
   current_ = {};
   next_ = {};
-  haveLast_ = false;
+  lastEnd_ = 0;
 }
 
 double SquareWave::NextSample(double dt) {

@@ -15,10 +15,6 @@ class SquareWave {
   static constexpr int kSampleRate = 48000;
   static constexpr int kAmplitude = 8192;  // of 32767: a quarter, like a small speaker
   static constexpr int kRampFrames = kSampleRate / 1000;
-  // A tone asked for within this many frames of the end of the tone before
-  // it follows that tone seamlessly: the two requests were meant back to
-  // back, and real-time jitter must not open a gap or a click between them.
-  static constexpr std::uint64_t kJoinFrames = kSampleRate / 100;
   // Above this the speaker's tone is inaudible anyway, and a square wave
   // cannot be drawn at this sample rate.
   static constexpr int kHighestHz = 20000;
@@ -27,6 +23,9 @@ class SquareWave {
   // frame has been rendered already, at the next frame rendered. It replaces
   // whatever was to play from its start on.
   void Start(int hz, std::uint64_t lengthFrames, std::uint64_t wantedStart);
+  // A tone that follows the latest one without a gap, keeping its phase; or
+  // at the next frame rendered, if that one is over or there was none.
+  void Follow(int hz, std::uint64_t lengthFrames);
   // Silent from the next frame rendered on.
   void Silence();
   // Writes the next frames of the timeline.
@@ -45,8 +44,7 @@ class SquareWave {
   std::uint64_t position_ = 0;
   Tone current_;
   Tone next_;
-  std::uint64_t lastEnd_ = 0;  // end of the latest tone asked for
-  bool haveLast_ = false;
+  std::uint64_t lastEnd_ = 0;  // end of the latest tone asked for (0: none)
   int soundingHz_ = 0;         // the pitch the fade-out keeps
   double phase_ = 0;           // 0..1, the first half high
   double envelope_ = 0;        // 0..1
