@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "host/sdl/paced_host.h"
@@ -13,6 +14,9 @@
 namespace kelvomar::host {
 
 namespace {
+
+constexpr char kNoDisplay[] =
+    "no display available (neither DISPLAY nor WAYLAND_DISPLAY leads to one)";
 
 // SDL falls back on drivers that draw into memory when it finds no display.
 // A player would see nothing, so those count only when asked for by name
@@ -27,6 +31,21 @@ bool DisplayFound() {
   }
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   return asked != nullptr && std::strstr(asked, driver) != nullptr;
+}
+
+// On a desktop without X11 or Wayland there is nothing to open. Saying so
+// before SDL starts keeps the display libraries from adding messages of their
+// own to our one line.
+bool NoDisplayToTry() {
+#if defined(__unix__) && !defined(__APPLE__)
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  return !set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY");
+#else
+  return false;
+#endif
 }
 
 class NoSpeaker final : public Speaker {
@@ -75,6 +94,10 @@ class SdlHost final : public platform::Host {
 }  // namespace
 
 std::unique_ptr<platform::Host> MakeSdlHost(const WindowSettings& settings, std::string& error) {
+  if (NoDisplayToTry()) {
+    error = kNoDisplay;
+    return nullptr;
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display available: ") + SDL_GetError();
     SDL_Quit();
@@ -82,7 +105,7 @@ std::unique_ptr<platform::Host> MakeSdlHost(const WindowSettings& settings, std:
   }
   auto library = std::make_unique<SdlLibrary>();
   if (!DisplayFound()) {
-    error = "no display available (neither DISPLAY nor WAYLAND_DISPLAY leads to one)";
+    error = kNoDisplay;
     return nullptr;
   }
   auto video = SdlVideo::Open(settings.video, error);
