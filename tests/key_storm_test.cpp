@@ -143,6 +143,11 @@ StormResult RunStorm(const Storm& storm) {
   int expectedScore = 0;
   int expectedSunk = 0;
   int blastDraws = 0;
+  // The page and the numbers at the end of the last whole frame.
+  platform::Page lastFramePage;
+  int lastCount = 0;
+  int lastScore = 0;
+  int lastSpeed = 0;
 
   const auto check = [&](bool shipDrawn) {
     if (!result.failure.empty()) return;
@@ -160,6 +165,12 @@ StormResult RunStorm(const Storm& storm) {
       result.failure = "stray pixels in frame " + std::to_string(result.frames) +
                        " at check point " + std::to_string(pc->checkPoints()) +
                        "; row 25 reads \"" + testing::RowText(left.page(), 25) + "\"";
+    }
+    if (shipDrawn) {
+      lastFramePage = pc->page();
+      lastCount = g->subsSunk;
+      lastScore = g->score;
+      lastSpeed = g->shipSpeed;
     }
   };
 
@@ -204,22 +215,27 @@ StormResult RunStorm(const Storm& storm) {
   if (result.failure.empty()) {
     result.failure = CheckEnding(storm, ended, machine.checkPoints(), breakPressed, f5Dispatched);
   }
-  if (result.failure.empty() && inPlay && !ended) {
-    // The status line read back as text, each field in its own columns.
-    const std::string row = testing::RowText(machine.page(), 25);
+  if (result.failure.empty() && result.frames > 1) {
+    // The status line of the last whole frame read back as text, each field
+    // in its own columns. (The run may stop anywhere, even inside a speed
+    // handler between its change and its print, so not the very last page.)
     char count[16];
     char score[16];
     char knots[16];
+    const auto text = [](const char* chars, int length) {
+      return std::string(chars, static_cast<std::size_t>(length));
+    };
     const std::string expected = testing::RowWith({
         {3, "Subs:"},
-        {8, {count, static_cast<std::size_t>(platform::FormatUsing("#####,", game.subsSunk, count))}},
+        {8, text(count, platform::FormatUsing("#####,", lastCount, count))},
         {20, "Score:"},
-        {26, {score, static_cast<std::size_t>(platform::FormatUsing("#####,", game.score, score))}},
+        {26, text(score, platform::FormatUsing("#####,", lastScore, score))},
         {51, "Speed in Knots:"},
-        {66, {knots, static_cast<std::size_t>(platform::FormatNumber(3 * game.shipSpeed, knots))}},
+        {66, text(knots, platform::FormatNumber(3 * lastSpeed, knots))},
     });
-    if (row != expected && row.substr(0, 68) + row.substr(69) != expected.substr(0, 68) + expected.substr(69)) {
-      result.failure = "row 25 reads \"" + row + "\"";
+    const std::string row = testing::RowText(lastFramePage, 25);
+    if (row != expected) {
+      result.failure = "row 25 reads \"" + row + "\"\ninstead of    \"" + expected + "\"";
     }
   }
   result.sunk = game.subsSunk;
