@@ -3,11 +3,13 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "app/window_host.h"
 #include "game/game.h"
+#include "host/headless.h"
 #include "host/png.h"
 #include "platform/pc.h"
 
@@ -93,10 +95,10 @@ int Run(const Options& options, std::FILE* err) {
     return kExitBadInput;
   }
 
-  platform::SilentHost headless;
   std::unique_ptr<platform::Host> window;
+  std::optional<host::HeadlessHost> headless;
   if (options.headless) {
-    pc.host = &headless;
+    pc.host = &headless.emplace();
   } else {
     window = MakeWindowHost(options, error);
     if (!window) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <filesystem>
 
 #include "app/options.h"
 #include "host/png.h"
@@ -164,6 +167,37 @@ TEST(Headless, BadCommandLinesAndMissingFilesExit2) {
   EXPECT_EQ(RunKelvomar({"--frobnicate"}).exitCode, 2);
   EXPECT_EQ(RunKelvomar({"--headless", "--replay", dir.File("missing.txt")}).exitCode, 2);
   EXPECT_EQ(RunKelvomar({"--headless", "--trace", dir.File("no/such/dir/t.txt")}).exitCode, 2);
+}
+
+// An interrupted headless run ends as the panic key does and still finishes
+// its trace and its screenshot.
+TEST(Headless, SignalsEndTheProgramCleanly) {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    TempDir dir;
+    const std::string trace = dir.File("t.txt");
+    const auto r = RunKelvomar(
+        {"--headless", "--until", "1000000000000", "--trace", trace, "--screenshot",
+         dir.File("s.png")},
+        {}, [&](pid_t pid) {
+          // Once the title is being drawn, the handlers are in place.
+          const auto started = [&] {
+            std::error_code missing;
+            const auto size = std::filesystem::file_size(trace, missing);
+            return !missing && size >= 100'000;
+          };
+          for (int i = 0; i < 1000 && !started(); ++i) {
+            usleep(10'000);
+          }
+          kill(pid, signal);
+        });
+    EXPECT_EQ(r.exitCode, 0) << signal << r.err;
+    const auto lines = SplitLines(TempDir::Read(trace));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find(" EndProgram"), std::string::npos) << lines.back();
+    platform::Page page;
+    std::string error;
+    EXPECT_TRUE(host::ReadPagePng(dir.File("s.png"), page, error)) << error;
+  }
 }
 
 TEST(Headless, HelpAndVersionExit0) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,9 +47,11 @@ struct RunResult {
   std::string out;  // standard output
 };
 
-// Runs KELVOMAR_BINARY with args; extraEnv entries are "NAME=value".
+// Runs KELVOMAR_BINARY with args; extraEnv entries are "NAME=value";
+// meanwhile, if given, runs in the test while the program does (with its pid).
 inline RunResult RunKelvomar(const std::vector<std::string>& args,
-                             const std::vector<std::string>& extraEnv = {}) {
+                             const std::vector<std::string>& extraEnv = {},
+                             const std::function<void(pid_t)>& meanwhile = nullptr) {
   TempDir io;
   const std::string outPath = io.File("stdout");
   const std::string errPath = io.File("stderr");
@@ -71,6 +74,9 @@ inline RunResult RunKelvomar(const std::vector<std::string>& args,
     argv.push_back(nullptr);
     execv(binary.c_str(), argv.data());
     _exit(127);
+  }
+  if (meanwhile) {
+    meanwhile(pid);
   }
   int status = 0;
   waitpid(pid, &status, 0);
