@@ -30,6 +30,8 @@ class Game : public GameState {
   // Submarine placement.
   void PickSubStart();
   void PickSubDepth();
+  // Submarine i enters at x with the depth and step just picked, and is drawn.
+  void PutSubAt(int i, int x);
 
   // Key handlers and their helpers.
   void SpeedUp();

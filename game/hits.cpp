@@ -56,14 +56,7 @@ void Game::CheckHits() {
       CheckPoint();
       PickSubDepth();
       CheckPoint();
-      subX[s] = kSubEntryX;
-      CheckPoint();
-      subY[s] = newSubY;
-      CheckPoint();
-      subStep[s] = newSubStep;
-      CheckPoint();
-      pc_.PutImageXor(kSubEntryX, newSubY, imgSub);
-      CheckPoint();
+      PutSubAt(s, kSubEntryX);
       subNew[s] = 1;  // the next frame neither erases nor moves it
       CheckPoint();
     }

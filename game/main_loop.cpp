@@ -93,14 +93,7 @@ void Game::MainLoop() {
           CheckPoint();
           PickSubDepth();
           CheckPoint();
-          subX[i] = kSubEntryX;
-          CheckPoint();
-          subY[i] = newSubY;
-          CheckPoint();
-          subStep[i] = newSubStep;
-          CheckPoint();
-          pc_.PutImageXor(subX[i], subY[i], imgSub);
-          CheckPoint();
+          PutSubAt(i, kSubEntryX);
         }
       }
 

@@ -60,4 +60,15 @@ void Game::PickSubDepth() {
   CheckPoint();
 }
 
+void Game::PutSubAt(int i, int x) {
+  subX[i] = x;
+  CheckPoint();
+  subY[i] = newSubY;
+  CheckPoint();
+  subStep[i] = newSubStep;
+  CheckPoint();
+  pc_.PutImageXor(subX[i], subY[i], imgSub);
+  CheckPoint();
+}
+
 }  // namespace kelvomar::game

@@ -74,19 +74,12 @@ void Game::SetUpPlayfield() {
   pc_.PrintNumber(3 * shipSpeed, false);
   CheckPoint();
 
-  for (std::size_t i = 1; i <= 4; ++i) {
+  for (int i = 1; i <= 4; ++i) {
     PickSubStart();
     CheckPoint();
     PickSubDepth();
     CheckPoint();
-    subX[i] = newSubX;
-    CheckPoint();
-    subY[i] = newSubY;
-    CheckPoint();
-    subStep[i] = newSubStep;
-    CheckPoint();
-    pc_.PutImageXor(subX[i], subY[i], imgSub);
-    CheckPoint();
+    PutSubAt(i, newSubX);
     subNew[i] = 1;
     CheckPoint();
   }
