@@ -6,6 +6,7 @@
 #include <array>
 
 #include "game/game.h"
+#include "game/placement.h"
 
 namespace kelvomar::game {
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kSlots = 8;
 constexpr int kSubs = 4;
-constexpr int kSubEntryX = 1;
 
 // The hit box around a submarine, against the place it takes next frame:
 // all four bounds count as a hit. chargeY is the middle row of the charge.

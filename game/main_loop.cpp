@@ -14,6 +14,7 @@
 //   - F5 is never held.
 
 #include "game/game.h"
+#include "game/placement.h"
 
 namespace kelvomar::game {
 
@@ -27,7 +28,6 @@ constexpr int kShipY = 7;           // the destroyer sails on the waves' crest
 constexpr int kPassStartX = 570;    // where every pass begins
 constexpr int kPassEndX = 26;       // a move to this x or less ends the pass
 constexpr int kSubExitX = 600;      // a submarine reaching this x leaves the sea
-constexpr int kSubEntryX = 1;       // where a new submarine enters
 
 }  // namespace
 
