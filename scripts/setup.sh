@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package that the build, the tests, the benchmarks and
-# the fuzzers need, and only those that are missing. Safe to run every time.
+# Installs every Debian package that the build, the tests, the benchmarks,
+# the fuzzers and the checks of the installed files need, and only those that
+# are missing. Safe to run every time.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   libsdl2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  desktop-file-utils appstream mandoc groff-base
 )
 
 missing=()
