@@ -15,9 +15,9 @@
 namespace kelvomar {
 namespace {
 
-using testing::RunKelvomar;
-using testing::SplitLines;
-using testing::TempDir;
+using tests::RunKelvomar;
+using tests::SplitLines;
+using tests::TempDir;
 
 app::ParseResult Parse(std::vector<const char*> args) {
   args.insert(args.begin(), "kelvomar");

@@ -10,8 +10,8 @@
 namespace kelvomar {
 namespace {
 
-using testing::ImageAt;
-using testing::SeaGame;
+using tests::ImageAt;
+using tests::SeaGame;
 
 TEST(DropCharge, TakesTheFirstFreeSlotFromTheDestroyersMiddle) {
   SeaGame sea;

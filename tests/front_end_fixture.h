@@ -13,7 +13,7 @@
 #include "tests/test_machine.h"
 #include "tests/trace_lines.h"
 
-namespace kelvomar::testing {
+namespace kelvomar::tests {
 
 struct Tone {
   std::uint64_t startUs;
@@ -105,4 +105,4 @@ inline auto StartAndTitle = [](game::Game& g) {
   g.TitleScreen();
 };
 
-}  // namespace kelvomar::testing
+}  // namespace kelvomar::tests

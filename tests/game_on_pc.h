@@ -7,11 +7,11 @@
 #include "tests/test_machine.h"
 #include "tests/trace_lines.h"
 
-namespace kelvomar::testing {
+namespace kelvomar::tests {
 
 struct GameOnPc : TestMachine {
   using TestMachine::TestMachine;
   game::Game game{*pc};
 };
 
-}  // namespace kelvomar::testing
+}  // namespace kelvomar::tests

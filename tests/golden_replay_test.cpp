@@ -21,7 +21,7 @@
 namespace kelvomar {
 namespace {
 
-using testing::TempDir;
+using tests::TempDir;
 
 const std::string kFixtures = KELVOMAR_FIXTURES;
 const std::string kUntil = "20400";
@@ -29,8 +29,8 @@ const std::string kUntil = "20400";
 // The first line where the two traces part, with its number, or "" when
 // they are the same.
 std::string FirstDifference(const std::string& expected, const std::string& actual) {
-  const std::vector<std::string> want = testing::SplitLines(expected);
-  const std::vector<std::string> got = testing::SplitLines(actual);
+  const std::vector<std::string> want = tests::SplitLines(expected);
+  const std::vector<std::string> got = tests::SplitLines(actual);
   for (std::size_t i = 0; i < want.size() || i < got.size(); ++i) {
     const std::string w = i < want.size() ? want[i] : "(end of trace)";
     const std::string g = i < got.size() ? got[i] : "(end of trace)";
@@ -53,7 +53,7 @@ TEST(GoldenReplay, LoadedPlayTracesAndDrawsExactlyAsRecorded) {
   const std::string trace = dir.File("trace.txt");
   const std::string shot = dir.File("end.png");
   const auto run =
-      testing::RunKelvomar({"--headless", "--replay", kFixtures + "/loaded_play.replay", "--until",
+      tests::RunKelvomar({"--headless", "--replay", kFixtures + "/loaded_play.replay", "--until",
                             kUntil, "--trace", trace, "--screenshot", shot});
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -68,7 +68,7 @@ TEST(GoldenReplay, LoadedPlayTracesAndDrawsExactlyAsRecorded) {
 TEST(GoldenReplay, LoadedPlayDrawsTheSamePageWithTheTraceOff) {
   TempDir dir;
   const std::string shot = dir.File("end.png");
-  const auto run = testing::RunKelvomar({"--headless", "--replay",
+  const auto run = tests::RunKelvomar({"--headless", "--replay",
                                          kFixtures + "/loaded_play.replay", "--until", kUntil,
                                          "--screenshot", shot});
   ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -12,8 +12,8 @@
 namespace kelvomar {
 namespace {
 
-using testing::ImageAt;
-using testing::SeaGame;
+using tests::ImageAt;
+using tests::SeaGame;
 
 // Puts submarine s where the main loop leaves it before the hit test: moved
 // on to x, its image still one step behind.
@@ -149,8 +149,8 @@ TEST_P(Scoring, ASinkingPlaysTheExplosionAndScoresByDepth) {
                         "Locate 25 8", "PrintUsing \"#####,\" 1"}));
 
   const std::string points = std::to_string(c.points);
-  EXPECT_EQ(testing::RowText(sea.pc->page(), 25).substr(0, 31),
-            testing::RowWith({{3, "Subs:"}, {13, "1"}, {20, "Score:"},
+  EXPECT_EQ(tests::RowText(sea.pc->page(), 25).substr(0, 31),
+            tests::RowWith({{3, "Subs:"}, {13, "1"}, {20, "Score:"},
                               {32 - static_cast<int>(points.size()), points}})
                 .substr(0, 31));
 }

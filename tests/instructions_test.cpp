@@ -12,7 +12,7 @@
 #include "tests/front_end_fixture.h"
 #include "tests/page_text.h"
 
-namespace kelvomar::testing {
+namespace kelvomar::tests {
 namespace {
 
 using platform::PcKey;
@@ -220,4 +220,4 @@ TEST(FrontEnd, PanicKeyEndsTheProgramAtOnce) {
 }
 
 }  // namespace
-}  // namespace kelvomar::testing
+}  // namespace kelvomar::tests

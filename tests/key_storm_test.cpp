@@ -31,10 +31,10 @@ namespace {
 using platform::PcKey;
 using platform::ReplayPress;
 using platform::Screen;
-using testing::EraseWhatTheStateSaysIsDrawn;
-using testing::StaticPlayfield;
-using testing::TraceTap;
-using testing::WriteStatusNumbers;
+using tests::EraseWhatTheStateSaysIsDrawn;
+using tests::StaticPlayfield;
+using tests::TraceTap;
+using tests::WriteStatusNumbers;
 
 constexpr std::uint64_t kCheckPointsPerStorm = 150'000;
 
@@ -164,7 +164,7 @@ StormResult RunStorm(const Storm& storm) {
     if (left.page() != statics.page()) {
       result.failure = "stray pixels in frame " + std::to_string(result.frames) +
                        " at check point " + std::to_string(pc->checkPoints()) +
-                       "; row 25 reads \"" + testing::RowText(left.page(), 25) + "\"";
+                       "; row 25 reads \"" + tests::RowText(left.page(), 25) + "\"";
     }
     if (shipDrawn) {
       lastFramePage = pc->page();
@@ -225,7 +225,7 @@ StormResult RunStorm(const Storm& storm) {
     const auto text = [](const char* chars, int length) {
       return std::string(chars, static_cast<std::size_t>(length));
     };
-    const std::string expected = testing::RowWith({
+    const std::string expected = tests::RowWith({
         {3, "Subs:"},
         {8, text(count, platform::FormatUsing("#####,", lastCount, count))},
         {20, "Score:"},
@@ -233,7 +233,7 @@ StormResult RunStorm(const Storm& storm) {
         {51, "Speed in Knots:"},
         {66, text(knots, platform::FormatNumber(3 * lastSpeed, knots))},
     });
-    const std::string row = testing::RowText(lastFramePage, 25);
+    const std::string row = tests::RowText(lastFramePage, 25);
     if (row != expected) {
       result.failure = "row 25 reads \"" + row + "\"\ninstead of    \"" + expected + "\"";
     }
@@ -248,7 +248,7 @@ int StormCount() {
 }
 
 TEST(KeyStorm, NoPressEverBreaksThePage) {
-  const std::uint64_t base = testing::SeedForThisRun();
+  const std::uint64_t base = tests::SeedForThisRun();
   const int storms = StormCount();
   int frames = 0;
   int sunk = 0;

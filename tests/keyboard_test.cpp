@@ -11,7 +11,7 @@
 namespace kelvomar::platform {
 namespace {
 
-using testing::TestMachine;
+using tests::TestMachine;
 
 std::string Ext(std::uint8_t scan) { return std::string(1, '\0') + static_cast<char>(scan); }
 

@@ -9,7 +9,7 @@
 namespace kelvomar::platform {
 namespace {
 
-using testing::TestMachine;
+using tests::TestMachine;
 
 TEST(Tone, ARequestWaitsForTheToneBeforeIt) {
   TestMachine m;

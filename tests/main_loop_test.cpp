@@ -13,7 +13,7 @@ namespace {
 
 using platform::PcKey;
 using platform::ReplayPress;
-using testing::SeaGame;
+using tests::SeaGame;
 
 // ---- The destroyer's passes ---------------------------------------------------
 
@@ -95,8 +95,8 @@ TEST_P(SpeedWindow, HeldPressesActOnceInTheNextWindow) {
   sea.RunLoop();
 
   EXPECT_EQ(sea.game.shipSpeed, c.endSpeed);
-  EXPECT_EQ(testing::RowText(sea.pc->page(), 25).substr(50),
-            testing::RowWith({{51, "Speed in Knots:"}, {67, c.knots}}).substr(50));
+  EXPECT_EQ(tests::RowText(sea.pc->page(), 25).substr(50),
+            tests::RowWith({{51, "Speed in Knots:"}, {67, c.knots}}).substr(50));
 
   const auto upOn = sea.CheckPointsOf("KeyTrapOn", "11");
   const auto downOn = sea.CheckPointsOf("KeyTrapOn", "14");
@@ -140,8 +140,8 @@ TEST(SpeedWindow, AHandlerInsideTheOtherLeavesOneNumberOnTheStatusLine) {
     sea.RunLoop();
     EXPECT_EQ(sea.game.shipSpeed, 4);
     EXPECT_EQ(sea.CheckPointsOf("Dispatch", "11").size(), 1u);
-    EXPECT_EQ(testing::RowText(sea.pc->page(), 25).substr(50),
-              testing::RowWith({{51, "Speed in Knots:"}, {67, "12"}}).substr(50));
+    EXPECT_EQ(tests::RowText(sea.pc->page(), 25).substr(50),
+              tests::RowWith({{51, "Speed in Knots:"}, {67, "12"}}).substr(50));
   }
 }
 
@@ -180,7 +180,7 @@ TEST(DropDuringExplosion, LaunchesOneChargeAfterTheHitTestFromTheMovedDestroyer)
   // The destroyer has already moved on to 566 for the next frame: 566 + 18.
   const auto charges = sea.Images("imgChargeA");
   ASSERT_GE(charges.size(), 3u);
-  EXPECT_EQ(charges[2], (testing::ImageAt{"imgChargeA", 584, 5}));
+  EXPECT_EQ(charges[2], (tests::ImageAt{"imgChargeA", 584, 5}));
 }
 
 }  // namespace

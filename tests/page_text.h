@@ -9,7 +9,7 @@
 #include "platform/page.h"
 #include "platform/screen.h"
 
-namespace kelvomar::testing {
+namespace kelvomar::tests {
 
 // True when the cell at text row `row`, column `column` (both from 1) holds
 // exactly the shape of character c.
@@ -56,4 +56,4 @@ inline std::string RowWith(std::initializer_list<Placed> pieces) {
   return row;
 }
 
-}  // namespace kelvomar::testing
+}  // namespace kelvomar::tests

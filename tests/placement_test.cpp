@@ -12,7 +12,7 @@
 namespace kelvomar {
 namespace {
 
-using testing::GameOnPc;
+using tests::GameOnPc;
 
 struct Placement {
   int x, y, step;

@@ -14,7 +14,7 @@
 #include "platform/pc.h"
 #include "platform/screen.h"
 
-namespace kelvomar::testing {
+namespace kelvomar::tests {
 
 using platform::Screen;
 
@@ -132,4 +132,4 @@ inline Screen StaticPlayfield() {
   return statics;
 }
 
-}  // namespace kelvomar::testing
+}  // namespace kelvomar::tests

@@ -9,7 +9,7 @@
 namespace kelvomar {
 namespace {
 
-using testing::SeaGame;
+using tests::SeaGame;
 
 constexpr double kSeconds = 1e6;  // clock microseconds per second
 

@@ -26,12 +26,12 @@ namespace {
 
 using platform::PcKey;
 using platform::Screen;
-using testing::EndOnRequest;
-using testing::EraseWhatTheStateSaysIsDrawn;
-using testing::SeedForThisRun;
-using testing::StaticPlayfield;
-using testing::TraceTap;
-using testing::WriteStatusNumbers;
+using tests::EndOnRequest;
+using tests::EraseWhatTheStateSaysIsDrawn;
+using tests::SeedForThisRun;
+using tests::StaticPlayfield;
+using tests::TraceTap;
+using tests::WriteStatusNumbers;
 
 constexpr int kFrames = 20'000;
 
@@ -45,7 +45,7 @@ std::vector<platform::ReplayPress> RandomPresses(std::uint64_t seed, std::uint64
     const int k = pick(random);
     presses.push_back({at, k < 2 ? PcKey::Function(10) : k == 2 ? PcKey::Up() : PcKey::Down()});
   }
-  return testing::AfterSetUp(std::move(presses));
+  return tests::AfterSetUp(std::move(presses));
 }
 
 TEST(PlayProperty, EveryImageIsErasedWhereItWasDrawn) {
@@ -81,8 +81,8 @@ TEST(PlayProperty, EveryImageIsErasedWhereItWasDrawn) {
     out << stray << " stray pixels, the first at (" << firstX << ", " << firstY << "), in frame "
         << frames << " at " << where << ", check point " << pc->checkPoints()
         << "; shipX " << g->shipX << ", shipSpeed " << g->shipSpeed << "\nrow 25 reads  \""
-        << testing::RowText(left.page(), 25) << "\"\ninstead of    \""
-        << testing::RowText(statics.page(), 25) << "\"";
+        << tests::RowText(left.page(), 25) << "\"\ninstead of    \""
+        << tests::RowText(statics.page(), 25) << "\"";
     failure = out.str();
     host.end = true;
   };

@@ -12,7 +12,7 @@ namespace kelvomar {
 namespace {
 
 using platform::TrapState;
-using testing::GameOnPc;
+using tests::GameOnPc;
 
 class PlayfieldTest : public ::testing::Test {
  protected:
@@ -28,8 +28,8 @@ class PlayfieldTest : public ::testing::Test {
 };
 
 TEST_F(PlayfieldTest, StatusLineReadsInItsColumns) {
-  EXPECT_EQ(testing::RowText(s.pc->page(), 25),
-            testing::RowWith({{3, "Subs:"}, {13, "0"}, {20, "Score:"}, {31, "0"},
+  EXPECT_EQ(tests::RowText(s.pc->page(), 25),
+            tests::RowWith({{3, "Subs:"}, {13, "0"}, {20, "Score:"}, {31, "0"},
                               {51, "Speed in Knots:"}, {67, "12"}}));
 }
 
@@ -115,7 +115,7 @@ TEST_F(PlayfieldTest, DrawsTheSubmarinesAfterEachOneIsPlaced) {
   std::uint64_t previous = 0;
   const auto lines = s.trace.Lines();
   for (std::size_t n = setUpFrom; n < lines.size(); ++n) {
-    const testing::TraceLine op = testing::ParseTraceLine(lines[n]);
+    const tests::TraceLine op = tests::ParseTraceLine(lines[n]);
     EXPECT_GT(op.checkPoint, previous) << lines[n];  // a check point after every action
     previous = op.checkPoint;
     if (op.operation == "PutImageXor") drawn.push_back(op.args);

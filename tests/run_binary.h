@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace kelvomar::testing {
+namespace kelvomar::tests {
 
 class TempDir {
  public:
@@ -96,4 +96,4 @@ inline std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-}  // namespace kelvomar::testing
+}  // namespace kelvomar::tests

@@ -17,7 +17,7 @@
 namespace kelvomar {
 namespace {
 
-using testing::TempDir;
+using tests::TempDir;
 
 constexpr int kUntil = 300'000;
 
@@ -39,7 +39,7 @@ TEST(ScriptedGame, ScoreAndCountOnThePageAddUpTheSubmarinesThatSank) {
   const std::string replay = dir.Write("drops.txt", DropScript());
   const std::string tracePath = dir.File("trace.txt");
   const std::string shotPath = dir.File("end.png");
-  const auto run = testing::RunKelvomar({"--headless", "--replay", replay, "--until",
+  const auto run = tests::RunKelvomar({"--headless", "--replay", replay, "--until",
                                          std::to_string(kUntil), "--trace", tracePath,
                                          "--screenshot", shotPath});
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -54,8 +54,8 @@ TEST(ScriptedGame, ScoreAndCountOnThePageAddUpTheSubmarinesThatSank) {
   bool firstFrameShown = false;
   bool inPlay = false;  // the title's tones come before the destroyer's first image
   std::string lastLocate;
-  for (const std::string& text : testing::SplitLines(TempDir::Read(tracePath))) {
-    const testing::TraceLine line = testing::ParseTraceLine(text);
+  for (const std::string& text : tests::SplitLines(TempDir::Read(tracePath))) {
+    const tests::TraceLine line = tests::ParseTraceLine(text);
     const auto lastNumber = [&] { return std::stoi(line.args.substr(line.args.rfind(' ') + 1)); };
     if (line.operation == "PutImageXor" && line.args.starts_with("imgShip ")) {
       inPlay = true;
@@ -95,7 +95,7 @@ TEST(ScriptedGame, ScoreAndCountOnThePageAddUpTheSubmarinesThatSank) {
   platform::Page page;
   std::string error;
   ASSERT_TRUE(host::ReadPagePng(shotPath, page, error)) << error;
-  const std::string status = testing::RowText(page, 25);
+  const std::string status = tests::RowText(page, 25);
   EXPECT_EQ(status.substr(2, 5), "Subs:");
   EXPECT_EQ(Trim(status.substr(7, 6)), std::to_string(countsPrinted.back()));
   EXPECT_EQ(status.substr(19, 6), "Score:");

@@ -141,8 +141,8 @@ TEST(PacedHost, ARecordedGameReplaysToTheSamePageAndTrace) {
   ScriptedHost live;
   live.events.script.assign(kSession.begin(), kSession.end());
   live.events.pauseUs = 3'000'000;
-  testing::TraceCapture liveTrace;
-  testing::TraceCapture record;
+  tests::TraceCapture liveTrace;
+  tests::TraceCapture record;
   platform::Page livePage;
   {
     platform::PcOptions options;
@@ -165,7 +165,7 @@ TEST(PacedHost, ARecordedGameReplaysToTheSamePageAndTrace) {
   platform::ReplayError error;
   ASSERT_TRUE(platform::ParseReplay(script, presses, error)) << error.line << ": " << error.message;
   EXPECT_EQ(presses.size(), 8u);
-  testing::TestMachine replay(presses, kUntil);
+  tests::TestMachine replay(presses, kUntil);
   auto game = std::make_unique<game::Game>(*replay.pc);
   EXPECT_THROW(game->Run(), platform::RunLimitReached);
   EXPECT_EQ(replay.trace.Text(), liveTrace.Text());
@@ -314,8 +314,8 @@ TEST(PacedHost, AMinimisedWindowSleepsUntilShown) {
 }
 
 TEST(PacedHost, F12SavesTheRawPageAndNamesIt) {
-  testing::TempDir dir;
-  testing::TraceCapture err;
+  tests::TempDir dir;
+  tests::TraceCapture err;
   ScriptedHost h({1.0, false, err.file(), dir.File("")});
   NoPresses presses;
   platform::Page page;

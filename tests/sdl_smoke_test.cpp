@@ -10,9 +10,9 @@
 namespace kelvomar {
 namespace {
 
-using testing::RunKelvomar;
-using testing::SplitLines;
-using testing::TempDir;
+using tests::RunKelvomar;
+using tests::SplitLines;
+using tests::TempDir;
 
 // Under LeakSanitizer: the system libraries below SDL (D-Bus) keep a little
 // memory for the life of the process; that, and only that, is not a leak.

@@ -12,7 +12,7 @@
 
 #include "tests/game_on_pc.h"
 
-namespace kelvomar::testing {
+namespace kelvomar::tests {
 
 // Check points from program start to the end of the playfield set-up when
 // the title and the instructions are skipped; the same in every run.
@@ -111,4 +111,4 @@ class SeaGame : public GameOnPc {
   std::size_t setUpTraceLength_ = 0;
 };
 
-}  // namespace kelvomar::testing
+}  // namespace kelvomar::tests

@@ -14,7 +14,7 @@ namespace {
 
 using game::Game;
 using platform::ImageBuffer;
-using testing::GameOnPc;
+using tests::GameOnPc;
 
 // The image as text, one string per row: '1' foreground, '.' background.
 std::vector<std::string> ImageText(const ImageBuffer& image) {
@@ -128,11 +128,11 @@ TEST_F(SpritesTest, SecondChargeIsTheFirstUpsideDown) {
 TEST_F(SpritesTest, LeavesLabelsMessageAndShipOnThePage) {
   const platform::Page& page = s.pc->page();
   // Row 8 also holds the destroyer from column 32 on.
-  EXPECT_EQ(testing::RowText(page, 8).substr(0, 31),
-            testing::RowWith({{24, "Ship"}}).substr(0, 31));
-  EXPECT_EQ(testing::RowText(page, 13), testing::RowWith({{24, "Sub"}}));
-  EXPECT_EQ(testing::RowText(page, 25),
-            testing::RowWith({{20, "Please Wait - Setting Up Graphics..."}}));
+  EXPECT_EQ(tests::RowText(page, 8).substr(0, 31),
+            tests::RowWith({{24, "Ship"}}).substr(0, 31));
+  EXPECT_EQ(tests::RowText(page, 13), tests::RowWith({{24, "Sub"}}));
+  EXPECT_EQ(tests::RowText(page, 25),
+            tests::RowWith({{20, "Please Wait - Setting Up Graphics..."}}));
 
   // Nothing else is left: the destroyer stays where it was plotted, and the
   // blank frame has wiped the submarine and the explosions.
@@ -160,7 +160,7 @@ TEST_F(SpritesTest, EveryActionIsFollowedByACheckPoint) {
   int plotted = 0;
   std::uint64_t previous = 0;
   for (const std::string& line : s.trace.Lines()) {
-    const testing::TraceLine op = testing::ParseTraceLine(line);
+    const tests::TraceLine op = tests::ParseTraceLine(line);
     if (op.operation == "PlotPixel") ++plotted;
     EXPECT_GT(op.checkPoint, previous) << line;  // none shares a check point with the one before
     previous = op.checkPoint;

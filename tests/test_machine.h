@@ -10,7 +10,7 @@
 
 #include "platform/pc.h"
 
-namespace kelvomar::testing {
+namespace kelvomar::tests {
 
 class TraceCapture {
  public:
@@ -60,4 +60,4 @@ struct TestMachine {
   std::unique_ptr<platform::Pc> pc;
 };
 
-}  // namespace kelvomar::testing
+}  // namespace kelvomar::tests

@@ -11,7 +11,7 @@
 #include "tests/front_end_fixture.h"
 #include "tests/page_text.h"
 
-namespace kelvomar::testing {
+namespace kelvomar::tests {
 namespace {
 
 using platform::PcKey;
@@ -268,4 +268,4 @@ TEST(TitleScreen, SoftKeyTextIsReadOneCharacterPerPoll) {
 }
 
 }  // namespace
-}  // namespace kelvomar::testing
+}  // namespace kelvomar::tests

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-namespace kelvomar::testing {
+namespace kelvomar::tests {
 
 struct TraceLine {
   std::uint64_t checkPoint;
@@ -21,4 +21,4 @@ inline TraceLine ParseTraceLine(const std::string& line) {
   return parsed;
 }
 
-}  // namespace kelvomar::testing
+}  // namespace kelvomar::tests
