@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "game/game.h"
+#include "game/sprite_patterns.h"
 
 namespace kelvomar::game {
 namespace {
@@ -40,45 +41,6 @@ void PlotPattern(Game& g, int rows, int x, int y) {
 }
 
 }  // namespace
-
-// The depth charge, leaning one way and then upside down; 6 x 6 outlines.
-constexpr std::string_view kChargeAPattern[] = {
-    "   1  ",
-    "  1 1 ",
-    " 1   1",
-    "1   1",
-    " 1 1",
-    "  1",
-};
-constexpr std::string_view kChargeBPattern[] = {
-    "  1",
-    " 1 1",
-    "1   1",
-    " 1   1",
-    "  1 1",
-    "   1",
-};
-
-// The destroyer from the side: 28 pixels long, 7 rows high.
-constexpr std::string_view kShipPattern[] = {
-    "           11",
-    "    1      1111",
-    "     111   11111       1 1",
-    "1    111   11111       1 1",
-    " 111111111111111111111111111",
-    "  1111111111111111111111",
-    "   111111111111111111111",
-};
-
-// The submarine: conning tower with periscope (column 19) over a hull of two rows.
-constexpr std::string_view kSubPattern[] = {
-    "                  1",
-    "                  1",
-    "               11111",
-    "               11111",
-    "  1111111111111111111111111111",
-    "11111111111111111111111111111",
-};
 
 // The four explosion frames, densest first. Every row is 30 characters, so
 // each frame wipes the previous one completely below the top image row.
