@@ -1,12 +1,17 @@
 #include "app/window_host.h"
 
 #if KELVOMAR_HAVE_SDL
+#include "app/icon.h"
 #include "host/sdl/sdl_host.h"
 #endif
+
 
 namespace kelvomar::app {
 
 #if KELVOMAR_HAVE_SDL
+
+// Large enough for a task switcher; the desktop scales it down from there.
+constexpr int kWindowIconSize = 64;
 
 std::unique_ptr<platform::Host> MakeWindowHost(const Options& options, std::string& error) {
   host::WindowSettings settings;
@@ -19,6 +24,8 @@ std::unique_ptr<platform::Host> MakeWindowHost(const Options& options, std::stri
     case Palette::kAmber: settings.video.palette = host::Palette::kAmber; break;
     case Palette::kWhite: settings.video.palette = host::Palette::kWhite; break;
   }
+  settings.video.icon = IconPicture(kWindowIconSize);
+  settings.appId = KELVOMAR_APP_ID;
   settings.mute = options.mute;
   settings.speed = options.speed;
   settings.unpaced = options.unpaced;

@@ -48,6 +48,19 @@ bool NoDisplayToTry() {
 #endif
 }
 
+// SDL 2.26 reads the window's class and application id from these variables
+// when its video starts; a value the user set stays.
+void NameWindowClass(const std::string& appId) {
+#if defined(__unix__) && !defined(__APPLE__)
+  if (!appId.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+  }
+#else
+  (void)appId;
+#endif
+}
+
 class NoSpeaker final : public Speaker {
  public:
   void Start(int, std::uint64_t, bool) override {}
@@ -98,6 +111,8 @@ std::unique_ptr<platform::Host> MakeSdlHost(const WindowSettings& settings, std:
     error = kNoDisplay;
     return nullptr;
   }
+  NameWindowClass(settings.appId);
+  SDL_SetHint(SDL_HINT_APP_NAME, "Kelvomar");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display available: ") + SDL_GetError();
     SDL_Quit();

@@ -14,6 +14,9 @@ struct WindowSettings {
   bool mute = false;
   double speed = 1.0;    // virtual seconds per real second
   bool unpaced = false;  // --speed max
+  // The window's class (X11) and application id (Wayland), by which the
+  // desktop matches the window to its desktop entry and icon.
+  std::string appId;
 };
 
 // Opens the window and, unless muted, the sound card. Returns nullptr with

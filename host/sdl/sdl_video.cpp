@@ -51,6 +51,7 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const VideoSettings& settings, std::str
     return nullptr;
   }
   SDL_SetWindowMinimumSize(video->window_, Page::kWidth / 4, Page::kHeight / 2);
+  video->ShowIcon(settings.icon);
   // The window's own pixels, not a texture behind SDL's back: on X11 that
   // would load the whole OpenGL driver for a 640 x 200 page.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -62,6 +63,21 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const VideoSettings& settings, std::str
   }
   video->ReadRefreshRate();
   return video;
+}
+
+// The same picture as the desktop's icon, for the title bar and the task
+// switcher. A window without it still plays, so a failure here is silent.
+void SdlVideo::ShowIcon(const RgbaPicture& icon) {
+  if (icon.rgba.empty()) {
+    return;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(icon.rgba.data()), icon.width, icon.height, 32, icon.width * 4,
+      SDL_PIXELFORMAT_RGBA32);
+  if (surface != nullptr) {
+    SDL_SetWindowIcon(window_, surface);  // SDL keeps its own copy
+    SDL_FreeSurface(surface);
+  }
 }
 
 bool SdlVideo::OpenRenderer(std::string& error) {

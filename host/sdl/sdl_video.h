@@ -14,6 +14,7 @@
 #include "host/sdl/host_parts.h"
 #include "host/sdl/page_scaler.h"
 #include "host/sdl/scaling.h"
+#include "host/rgba_png.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -29,6 +30,7 @@ struct VideoSettings {
   bool fullscreen = false;
   Scaling scaling = Scaling::kSharp;
   Palette palette = Palette::kWhite;
+  RgbaPicture icon;  // the window's icon; none when empty
 };
 
 class SdlVideo final : public Display {
@@ -47,6 +49,7 @@ class SdlVideo final : public Display {
  private:
   SdlVideo() = default;
   bool OpenRenderer(std::string& error);
+  void ShowIcon(const RgbaPicture& icon);
   // Plans the picture for an output of w x h; true when it changed.
   bool Replan(int w, int h, const SDL_PixelFormat* format);
   void PresentToSurface(const platform::Page& page, bool whole);
