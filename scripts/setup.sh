@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that the build, the tests, the benchmarks,
 # the fuzzers and the checks of the installed files need, and only those that
-# are missing. Safe to run every time.
+# are missing. Safe to run every time. Packages named as arguments are
+# installed too (scripts/package.sh adds the Debian packaging tools).
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   desktop-file-utils appstream mandoc groff-base
+  "$@"
 )
 
 missing=()
