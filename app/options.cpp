@@ -60,7 +60,7 @@ std::string UsageText() {
          "  --help, --version      this text, the version\n"
          "\n"
          "Exit status: 0 the program ended, 1 the host could not start,\n"
-         "2 a bad command line or replay script.\n";
+         "2 a bad command line, replay script or output file, 3 an internal error.\n";
 }
 
 ParseResult ParseCommandLine(int argc, const char* const* argv) {
