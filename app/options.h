@@ -5,10 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "host/paced/picture.h"
+
 namespace kelvomar::app {
 
-enum class Scaling { kSharp, kNearest };
-enum class Palette { kWhite, kGreen, kAmber };
+using host::Palette;
+using host::Scaling;
 
 struct Options {
   bool help = false;

@@ -17,13 +17,8 @@ std::unique_ptr<platform::Host> MakeWindowHost(const Options& options, std::stri
   host::WindowSettings settings;
   settings.video.scale = options.scale;
   settings.video.fullscreen = options.fullscreen;
-  settings.video.scaling =
-      options.scaling == Scaling::kNearest ? host::Scaling::kNearest : host::Scaling::kSharp;
-  switch (options.palette) {
-    case Palette::kGreen: settings.video.palette = host::Palette::kGreen; break;
-    case Palette::kAmber: settings.video.palette = host::Palette::kAmber; break;
-    case Palette::kWhite: settings.video.palette = host::Palette::kWhite; break;
-  }
+  settings.video.scaling = options.scaling;
+  settings.video.palette = options.palette;
   settings.video.icon = IconPicture(kWindowIconSize);
   settings.appId = KELVOMAR_APP_ID;
   settings.mute = options.mute;

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "host/sdl/host_parts.h"
-#include "host/sdl/square_wave.h"
+#include "host/paced/host_parts.h"
+#include "host/paced/square_wave.h"
 
 namespace kelvomar::host {
 

@@ -2,9 +2,61 @@
 
 #include <SDL.h>
 
+#include <array>
+#include <utility>
+
 namespace kelvomar::host {
 
 namespace {
+
+// SDL's names of the keys that type nothing; the others are their characters.
+constexpr auto kSdlKeyNames = std::to_array<std::pair<SDL_Keycode, HostKey>>({
+    {SDLK_UP, HostKey::kUp},
+    {SDLK_DOWN, HostKey::kDown},
+    {SDLK_LEFT, HostKey::kLeft},
+    {SDLK_RIGHT, HostKey::kRight},
+    {SDLK_F1, HostKey::kF1},
+    {SDLK_F2, HostKey::kF2},
+    {SDLK_F3, HostKey::kF3},
+    {SDLK_F4, HostKey::kF4},
+    {SDLK_F5, HostKey::kF5},
+    {SDLK_F6, HostKey::kF6},
+    {SDLK_F7, HostKey::kF7},
+    {SDLK_F8, HostKey::kF8},
+    {SDLK_F9, HostKey::kF9},
+    {SDLK_F10, HostKey::kF10},
+    {SDLK_F11, HostKey::kF11},
+    {SDLK_F12, HostKey::kF12},
+    {SDLK_PAUSE, HostKey::kPause},
+    {SDLK_KP_0, HostKey::kKeypad0},
+    {SDLK_KP_1, HostKey::kKeypad1},
+    {SDLK_KP_2, HostKey::kKeypad2},
+    {SDLK_KP_3, HostKey::kKeypad3},
+    {SDLK_KP_4, HostKey::kKeypad4},
+    {SDLK_KP_5, HostKey::kKeypad5},
+    {SDLK_KP_6, HostKey::kKeypad6},
+    {SDLK_KP_7, HostKey::kKeypad7},
+    {SDLK_KP_8, HostKey::kKeypad8},
+    {SDLK_KP_9, HostKey::kKeypad9},
+    {SDLK_KP_PERIOD, HostKey::kKeypadPeriod},
+    {SDLK_KP_DIVIDE, HostKey::kKeypadDivide},
+    {SDLK_KP_MULTIPLY, HostKey::kKeypadMultiply},
+    {SDLK_KP_MINUS, HostKey::kKeypadMinus},
+    {SDLK_KP_PLUS, HostKey::kKeypadPlus},
+    {SDLK_KP_ENTER, HostKey::kKeypadEnter},
+    {SDLK_LSHIFT, HostKey::kShift},
+    {SDLK_RSHIFT, HostKey::kShift},
+    {SDLK_LCTRL, HostKey::kCtrl},
+    {SDLK_RCTRL, HostKey::kCtrl},
+    {SDLK_LALT, HostKey::kAlt},
+    {SDLK_RALT, HostKey::kAlt},
+    {SDLK_LGUI, HostKey::kSuper},
+    {SDLK_RGUI, HostKey::kSuper},
+    {SDLK_MODE, HostKey::kAltGr},
+    {SDLK_CAPSLOCK, HostKey::kCapsLock},
+    {SDLK_NUMLOCKCLEAR, HostKey::kNumLock},
+    {SDLK_SCROLLLOCK, HostKey::kScrollLock},
+});
 
 bool Translate(const SDL_Event& sdl, HostEvent& event) {
   using Kind = HostEvent::Kind;
@@ -16,7 +68,7 @@ bool Translate(const SDL_Event& sdl, HostEvent& event) {
       const Uint16 mod = sdl.key.keysym.mod;
       const KeyMods mods{(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0,
                          (mod & KMOD_CAPS) != 0};
-      event = {Kind::kKey, MapKey(sdl.key.keysym.sym, mods), sdl.key.repeat != 0};
+      event = {Kind::kKey, MapKey(SdlKeyName(sdl.key.keysym.sym), mods), sdl.key.repeat != 0};
       return true;
     }
     case SDL_WINDOWEVENT:
@@ -47,6 +99,19 @@ bool Translate(const SDL_Event& sdl, HostEvent& event) {
 }
 
 }  // namespace
+
+HostKey SdlKeyName(std::int32_t keycode) {
+  // SDL names the keys that type a character by that character, unshifted.
+  if (keycode > 0 && keycode < 0x80) {
+    return static_cast<HostKey>(keycode);
+  }
+  for (const auto& [sdlKey, name] : kSdlKeyNames) {
+    if (sdlKey == keycode) {
+      return name;
+    }
+  }
+  return HostKey::kOther;
+}
 
 SdlEvents::SdlEvents() {
   // Keys are read as keys; no input method, no on-screen keyboard.

@@ -3,9 +3,14 @@
 // window's comings and goings, and the end (window closed, SIGINT, SIGTERM,
 // which SDL turns into a quit event).
 
-#include "host/sdl/host_parts.h"
+#include <cstdint>
+
+#include "host/paced/host_parts.h"
 
 namespace kelvomar::host {
+
+// The host-neutral name of an SDL_Keycode.
+HostKey SdlKeyName(std::int32_t keycode);
 
 class SdlEvents final : public EventSource {
  public:

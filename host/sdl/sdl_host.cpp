@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/sdl/paced_host.h"
+#include "host/paced/paced_host.h"
+#include "host/paced/steady_clock.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_events.h"
-#include "host/sdl/steady_clock.h"
 
 namespace kelvomar::host {
 

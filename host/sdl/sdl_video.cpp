@@ -11,29 +11,11 @@ namespace {
 
 using platform::Page;
 
-struct Rgb {
-  int r, g, b;
-};
-
-// Foreground colours of the period's monochrome monitors, on black.
-Rgb PhosphorColour(Palette palette) {
-  switch (palette) {
-    case Palette::kGreen: return {0x33, 0xFF, 0x33};
-    case Palette::kAmber: return {0xFF, 0xB0, 0x00};
-    case Palette::kWhite: break;
-  }
-  return {0xFF, 0xFF, 0xFF};
-}
-
 // SDL's dummy and offscreen drivers have no display to wait for.
 bool DriverHasDisplay() {
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver != nullptr && std::strcmp(driver, "dummy") != 0 &&
          std::strcmp(driver, "offscreen") != 0;
-}
-
-std::uint8_t Mix(int to, int level) {
-  return static_cast<std::uint8_t>(to * level / PageScaler::kSteps);
 }
 
 }  // namespace
@@ -115,8 +97,8 @@ bool SdlVideo::Replan(int w, int h, const SDL_PixelFormat* format) {
   scaler_.Prepare(picture_.w, picture_.h, settings_.scaling);
   const Rgb fg = PhosphorColour(settings_.palette);
   for (int level = 0; level <= PageScaler::kSteps; ++level) {
-    ramp_[static_cast<std::size_t>(level)] =
-        SDL_MapRGB(format, Mix(fg.r, level), Mix(fg.g, level), Mix(fg.b, level));
+    const Rgb c = Blend(fg, level, PageScaler::kSteps);
+    ramp_[static_cast<std::size_t>(level)] = SDL_MapRGB(format, c.r, c.g, c.b);
   }
   return true;
 }

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "host/sdl/host_parts.h"
-#include "host/sdl/page_scaler.h"
-#include "host/sdl/scaling.h"
+#include "host/paced/host_parts.h"
+#include "host/paced/page_scaler.h"
+#include "host/paced/picture.h"
 #include "host/rgba_png.h"
 
 struct SDL_Window;
@@ -22,8 +22,6 @@ struct SDL_Texture;
 struct SDL_PixelFormat;
 
 namespace kelvomar::host {
-
-enum class Palette { kWhite, kGreen, kAmber };
 
 struct VideoSettings {
   int scale = 3;  // window height = scale x 200 rows

@@ -5,14 +5,14 @@
 // share of it. So no row or column is drawn larger than its neighbour and an
 // edge is softened by one screen pixel at most (at 800 x 600, each page row
 // is exactly three screen rows). Nearest: each screen pixel takes the page
-// pixel under its centre. Only the rows that changed are drawn again. No SDL
-// here.
+// pixel under its centre. Only the rows that changed are drawn again. No
+// front end here.
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-#include "host/sdl/scaling.h"
+#include "host/paced/picture.h"
 #include "platform/page.h"
 
 namespace kelvomar::host {

@@ -1,4 +1,4 @@
-#include "host/sdl/square_wave.h"
+#include "host/paced/square_wave.h"
 
 #include <algorithm>
 

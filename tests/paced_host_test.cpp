@@ -1,6 +1,6 @@
-// The window host without SDL: a scripted event source, display, speaker and
-// clock stand in for the real machine, and the paced host in between is the
-// one a player meets.
+// The paced host that the window and the web page share, without either: a
+// scripted event source, display, speaker and clock stand in for the real
+// machine, and the paced host in between is the one a player meets.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 #include "game/game.h"
 #include "host/png.h"
-#include "host/sdl/paced_host.h"
+#include "host/paced/paced_host.h"
 #include "platform/pc.h"
 #include "tests/run_binary.h"
 #include "tests/test_machine.h"

@@ -1,15 +1,16 @@
 #pragma once
-// The host a player meets, apart from SDL itself: it keeps real time in step
-// with the virtual clock, hands key presses to the platform at check points,
-// shows the page at the display's rate, sends tones to the speaker, and knows
-// the host's own keys (Pause, Alt+Enter, F12). The SDL units plug into it
-// through host_parts.h, and tests plug in scripts.
+// The host a player meets, apart from the front end itself: it keeps real
+// time in step with the virtual clock, hands key presses to the platform at
+// check points, shows the page at the display's rate, sends tones to the
+// speaker, and knows the host's own keys (Pause, Alt+Enter, F12). The
+// window's and the web page's units plug into it through host_parts.h, and
+// tests plug in scripts.
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-#include "host/sdl/host_parts.h"
+#include "host/paced/host_parts.h"
 #include "platform/host.h"
 
 namespace kelvomar::host {

@@ -1,4 +1,4 @@
-#include "host/sdl/page_scaler.h"
+#include "host/paced/page_scaler.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,18 +1,16 @@
-// The window host's pure arithmetic: the key table, where the page goes in
+// The paced host's pure arithmetic: the key table, where the page goes in
 // the window, and the square wave.
 
 #include <gtest/gtest.h>
-
-#include <SDL_keycode.h>
 
 #include <array>
 #include <cstdlib>
 #include <vector>
 
-#include "host/sdl/key_map.h"
-#include "host/sdl/page_scaler.h"
-#include "host/sdl/scaling.h"
-#include "host/sdl/square_wave.h"
+#include "host/paced/key_map.h"
+#include "host/paced/page_scaler.h"
+#include "host/paced/picture.h"
+#include "host/paced/square_wave.h"
 
 namespace kelvomar {
 namespace {
@@ -36,62 +34,62 @@ constexpr KeyMods kAll{true, true, true, false};
 
 TEST(KeyMap, RealKeysBecomeTheKeysOfTheOldPc) {
   const struct {
-    SDL_Keycode keycode;
+    host::HostKey key;
     KeyMods mods;
     MappedKey expected;
   } cases[] = {
-      {SDLK_y, kNone, Char('y')},
-      {SDLK_y, kShift, Char('Y')},
-      {SDLK_n, kCaps, Char('N')},
-      {SDLK_n, kShiftCaps, Char('n')},
-      {SDLK_n, kCtrl, Char('n')},
-      {SDLK_7, kNone, Char('7')},
-      {SDLK_7, kShift, Char('&')},
-      {SDLK_MINUS, kNone, Char('-')},
-      {SDLK_SLASH, kShift, Char('?')},
-      {SDLK_KP_9, kNone, Char('9')},
-      {SDLK_HASH, kNone, Char('#')},  // a key of its own on other layouts
-      {SDLK_SPACE, kNone, Char(' ')},
-      {SDLK_RETURN, kNone, Char('\r')},
-      {SDLK_KP_ENTER, kNone, Char('\r')},
-      {SDLK_ESCAPE, kNone, Char('\x1b')},
-      {SDLK_BACKSPACE, kNone, Char('\b')},
-      {SDLK_TAB, kShift, Char('\t')},
-      {SDLK_UP, kNone, Game(PcKey::Up())},
-      {SDLK_DOWN, kShift, Game(PcKey::Down())},
-      {SDLK_LEFT, kNone, Game(PcKey::Left())},
-      {SDLK_RIGHT, kNone, Game(PcKey::Right())},
-      {SDLK_F1, kNone, Game(PcKey::Function(1))},
-      {SDLK_F5, kNone, Game(PcKey::Function(5))},
-      {SDLK_F5, kShift, Game(PcKey::Function(5))},
-      {SDLK_F5, kCtrl, Game(PcKey::Function(5))},
-      {SDLK_F5, kAlt, Game(PcKey::Function(5))},
-      {SDLK_F5, kAll, Game(PcKey::Function(5))},
-      {SDLK_F10, kAll, Game(PcKey::Function(10))},
-      {SDLK_PAUSE, kNone, Host(KeyAction::kPause)},
-      {SDLK_PAUSE, kShift, Host(KeyAction::kPause)},
-      {SDLK_PAUSE, kCtrl, Game(PcKey::Break())},
-      {SDLK_RETURN, kAlt, Host(KeyAction::kFullscreen)},
-      {SDLK_F12, kNone, Host(KeyAction::kScreenshot)},
-      {SDLK_F12, kShift, Host(KeyAction::kScreenshot)},
-      {SDLK_LSHIFT, kShift, Host(KeyAction::kModifier)},
-      {SDLK_RCTRL, kCtrl, Host(KeyAction::kModifier)},
-      {SDLK_CAPSLOCK, kNone, Host(KeyAction::kModifier)},
-      {SDLK_F11, kNone, Host(KeyAction::kIgnore)},
-      {SDLK_HOME, kNone, Host(KeyAction::kIgnore)},
-      {SDLK_F13, kNone, Host(KeyAction::kIgnore)},
+      {host::CharacterKey('y'), kNone, Char('y')},
+      {host::CharacterKey('y'), kShift, Char('Y')},
+      {host::CharacterKey('n'), kCaps, Char('N')},
+      {host::CharacterKey('n'), kShiftCaps, Char('n')},
+      {host::CharacterKey('n'), kCtrl, Char('n')},
+      {host::CharacterKey('7'), kNone, Char('7')},
+      {host::CharacterKey('7'), kShift, Char('&')},
+      {host::CharacterKey('-'), kNone, Char('-')},
+      {host::CharacterKey('/'), kShift, Char('?')},
+      {host::HostKey::kKeypad9, kNone, Char('9')},
+      {host::CharacterKey('#'), kNone, Char('#')},  // a key of its own on other layouts
+      {host::HostKey::kSpace, kNone, Char(' ')},
+      {host::HostKey::kReturn, kNone, Char('\r')},
+      {host::HostKey::kKeypadEnter, kNone, Char('\r')},
+      {host::HostKey::kEscape, kNone, Char('\x1b')},
+      {host::HostKey::kBackspace, kNone, Char('\b')},
+      {host::HostKey::kTab, kShift, Char('\t')},
+      {host::HostKey::kUp, kNone, Game(PcKey::Up())},
+      {host::HostKey::kDown, kShift, Game(PcKey::Down())},
+      {host::HostKey::kLeft, kNone, Game(PcKey::Left())},
+      {host::HostKey::kRight, kNone, Game(PcKey::Right())},
+      {host::HostKey::kF1, kNone, Game(PcKey::Function(1))},
+      {host::HostKey::kF5, kNone, Game(PcKey::Function(5))},
+      {host::HostKey::kF5, kShift, Game(PcKey::Function(5))},
+      {host::HostKey::kF5, kCtrl, Game(PcKey::Function(5))},
+      {host::HostKey::kF5, kAlt, Game(PcKey::Function(5))},
+      {host::HostKey::kF5, kAll, Game(PcKey::Function(5))},
+      {host::HostKey::kF10, kAll, Game(PcKey::Function(10))},
+      {host::HostKey::kPause, kNone, Host(KeyAction::kPause)},
+      {host::HostKey::kPause, kShift, Host(KeyAction::kPause)},
+      {host::HostKey::kPause, kCtrl, Game(PcKey::Break())},
+      {host::HostKey::kReturn, kAlt, Host(KeyAction::kFullscreen)},
+      {host::HostKey::kF12, kNone, Host(KeyAction::kScreenshot)},
+      {host::HostKey::kF12, kShift, Host(KeyAction::kScreenshot)},
+      {host::HostKey::kShift, kShift, Host(KeyAction::kModifier)},
+      {host::HostKey::kCtrl, kCtrl, Host(KeyAction::kModifier)},
+      {host::HostKey::kCapsLock, kNone, Host(KeyAction::kModifier)},
+      {host::HostKey::kF11, kNone, Host(KeyAction::kIgnore)},
+      {host::HostKey::kOther, kNone, Host(KeyAction::kIgnore)},
+      {host::HostKey::kOther, kNone, Host(KeyAction::kIgnore)},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(host::MapKey(c.keycode, c.mods), c.expected)
-        << "keycode " << c.keycode << " shift " << c.mods.shift << " ctrl " << c.mods.ctrl
+    EXPECT_EQ(host::MapKey(c.key, c.mods), c.expected)
+        << "key " << static_cast<int>(c.key) << " shift " << c.mods.shift << " ctrl " << c.mods.ctrl
         << " alt " << c.mods.alt << " caps " << c.mods.capsLock;
   }
 }
 
 TEST(KeyMap, EveryLetterHasBothCases) {
   for (char c = 'a'; c <= 'z'; ++c) {
-    EXPECT_EQ(host::MapKey(c, kNone), Char(c));
-    EXPECT_EQ(host::MapKey(c, kShift), Char(static_cast<char>(c - 'a' + 'A')));
+    EXPECT_EQ(host::MapKey(host::CharacterKey(c), kNone), Char(c));
+    EXPECT_EQ(host::MapKey(host::CharacterKey(c), kShift), Char(static_cast<char>(c - 'a' + 'A')));
   }
 }
 

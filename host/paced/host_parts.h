@@ -1,12 +1,12 @@
 #pragma once
 // The pieces of the real machine that the paced host drives: where events
 // come from, where the page is shown, where tones sound, and real time. The
-// SDL units implement them for a player; tests implement them with scripts.
-// No SDL here.
+// window (host/sdl) and the web page (host/web) implement them for a player;
+// tests implement them with scripts. No library of any front end here.
 
 #include <cstdint>
 
-#include "host/sdl/key_map.h"
+#include "host/paced/key_map.h"
 #include "platform/page.h"
 
 namespace kelvomar::host {

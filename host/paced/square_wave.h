@@ -3,8 +3,8 @@
 // on a timeline of sample frames. The wave keeps its phase when one tone
 // follows another, its edges are band-limited so that high tones do not alias
 // harshly, it fades in and out over a millisecond so that starts and ends do
-// not click, and it plays at about a quarter of full scale. No SDL here: the
-// audio unit owns the device and the lock.
+// not click, and it plays at about a quarter of full scale. No front end here:
+// the audio unit owns the device and the lock.
 
 #include <cstdint>
 

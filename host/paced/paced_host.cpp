@@ -1,4 +1,4 @@
-#include "host/sdl/paced_host.h"
+#include "host/paced/paced_host.h"
 
 #include <algorithm>
 #include <filesystem>

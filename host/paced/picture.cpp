@@ -1,4 +1,4 @@
-#include "host/sdl/scaling.h"
+#include "host/paced/picture.h"
 
 #include <algorithm>
 
@@ -13,6 +13,22 @@ constexpr int kAspectW = 4;
 constexpr int kAspectH = 3;
 
 }  // namespace
+
+Rgb PhosphorColour(Palette palette) {
+  switch (palette) {
+    case Palette::kGreen: return {0x33, 0xFF, 0x33};
+    case Palette::kAmber: return {0xFF, 0xB0, 0x00};
+    case Palette::kWhite: break;
+  }
+  return {0xFF, 0xFF, 0xFF};
+}
+
+Rgb Blend(Rgb foreground, int level, int steps) {
+  const auto mix = [level, steps](std::uint8_t to) {
+    return static_cast<std::uint8_t>(to * level / steps);
+  };
+  return {mix(foreground.r), mix(foreground.g), mix(foreground.b)};
+}
 
 Rect PictureRect(int outputW, int outputH) {
   Rect picture;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <thread>
 
-#include "host/sdl/host_parts.h"
+#include "host/paced/host_parts.h"
 
 namespace kelvomar::host {
 
