@@ -216,9 +216,17 @@ void Pc::CaptureImage(int x1, int y1, int x2, int y2, ImageBuffer& into) {
 }
 
 void Pc::PutImageXor(int x, int y, const ImageBuffer& image) {
-  if (trace_.enabled()) Trace("PutImageXor").Word(image.name()).Number(x).Number(y).End();
+  if (trace_.enabled()) [[unlikely]] {
+    TracePutImageXor(x, y, image);
+  }
   const int bytes = screen_.PutXor(x, y, image);
   clockUs_ += costs_.imageCall + static_cast<std::uint64_t>(bytes) * costs_.imageByte;
+}
+
+// Kept out of the put itself, which the main loop calls more than any other
+// operation and which has nothing else to do with the trace.
+void Pc::TracePutImageXor(int x, int y, const ImageBuffer& image) {
+  Trace("PutImageXor").Word(image.name()).Number(x).Number(y).End();
 }
 
 // ---- Keyboard and traps -------------------------------------------------------

@@ -117,6 +117,7 @@ class Pc final : private PressSink {
   TraceWriter& Trace(std::string_view operation) {
     return trace_.Begin(checkPoints_, operation);
   }
+  [[gnu::noinline, gnu::cold]] void TracePutImageXor(int x, int y, const ImageBuffer& image);
   void Newline();
   void StartTone(int hz, int ticks);
   void DeliverDeferred();

@@ -66,9 +66,19 @@ class Screen {
   // reversed rectangle and a buffer too small are programming errors
   // (std::logic_error). Return the bytes moved.
   int Capture(int x1, int y1, int x2, int y2, ImageBuffer& into);
-  int PutXor(int x, int y, const ImageBuffer& image);
+  int PutXor(int x, int y, const ImageBuffer& image) {
+    const int width = image.width();
+    const int height = image.height();
+    if (width == 0 || x < 0 || y < 0 || x + width > Page::kWidth || y + height > Page::kHeight) {
+      ThrowImageOffPage();
+    }
+    image.XorOnto(page_, x, y);
+    return image.BytesPerRow() * height;
+  }
 
  private:
+  [[noreturn]] static void ThrowImageOffPage();
+
   Page page_;
   TextCursor cursor_;
   Point point_ = kCentre;

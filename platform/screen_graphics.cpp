@@ -1,9 +1,7 @@
 // Points, lines and ellipses on the page, and the captured images drawn back
 // with exclusive-or.
 
-#include <bit>
 #include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 
 #include "platform/screen.h"
@@ -48,13 +46,6 @@ int LinePoints(Page& page, int x1, int y1, int x2, int y2, int colour) {
       y1 += sy;
     }
   }
-}
-
-std::uint64_t ToBigEndian(std::uint64_t word) {
-  if constexpr (std::endian::native == std::endian::little) {
-    return __builtin_bswap64(word);
-  }
-  return word;
 }
 
 void SetIfOnPage(Page& page, int x, int y, int colour) {
@@ -128,70 +119,12 @@ int Screen::Capture(int x1, int y1, int x2, int y2, ImageBuffer& into) {
   if (ImageBuffer::BytesNeeded(width, height) > into.capacity()) {
     throw std::logic_error("CaptureImage: buffer too small for the rectangle");
   }
-  into.SetSize(width, height);
-  const int bytesPerRow = into.BytesPerRow();
-  for (int row = 0; row < height; ++row) {
-    std::uint8_t* out = into.RowData(row);
-    for (int j = 0; j < bytesPerRow; ++j) {
-      std::uint8_t byte = 0;
-      for (int bit = 0; bit < 8; ++bit) {
-        const int column = 8 * j + bit;
-        if (column < width && page_.Pixel(x1 + column, y1 + row)) {
-          byte = static_cast<std::uint8_t>(byte | (0x80u >> bit));
-        }
-      }
-      out[j] = byte;  // bits past the width stay 0, so drawing never touches them
-    }
-  }
-  return bytesPerRow * height;
+  into.CaptureFrom(page_, x1, y1, width, height);
+  return into.BytesPerRow() * height;
 }
 
-int Screen::PutXor(int x, int y, const ImageBuffer& image) {
-  const int width = image.width();
-  const int height = image.height();
-  if (width == 0 || x < 0 || y < 0 || x + width > Page::kWidth || y + height > Page::kHeight) {
-    throw std::logic_error("PutImageXor: image not wholly on the page");
-  }
-  const int bytesPerRow = image.BytesPerRow();
-  const int firstByte = x >> 3;
-  const unsigned shift = static_cast<unsigned>(x & 7);
-  // The spill of the last byte lands past the row's end only when it is empty.
-  const bool spillFits = firstByte + bytesPerRow < Page::kBytesPerRow;
-  const std::uint8_t* src = image.RowData(0);
-  std::uint8_t* dst = page_.Row(y) + firstByte;
-  if (bytesPerRow < 8 && firstByte + 8 <= Page::kBytesPerRow) {
-    // Fast path for the game's sprites: one row at a time as a 64-bit word,
-    // leftmost pixel in the highest bit, so a shift moves the whole row.
-    for (int row = 0; row < height; ++row, src += bytesPerRow, dst += Page::kBytesPerRow) {
-      std::uint64_t bits = 0;
-      for (int j = 0; j < bytesPerRow; ++j) {
-        bits |= static_cast<std::uint64_t>(src[j]) << (56 - 8 * j);
-      }
-      std::uint64_t word = 0;
-      std::memcpy(&word, dst, sizeof word);
-      word = ToBigEndian(ToBigEndian(word) ^ (bits >> shift));
-      std::memcpy(dst, &word, sizeof word);
-    }
-    return bytesPerRow * height;
-  }
-  for (int row = 0; row < height; ++row, src += bytesPerRow, dst += Page::kBytesPerRow) {
-    if (shift == 0) {
-      for (int j = 0; j < bytesPerRow; ++j) {
-        dst[j] ^= src[j];
-      }
-      continue;
-    }
-    // Each image byte straddles two page bytes.
-    unsigned carry = 0;
-    for (int j = 0; j < bytesPerRow; ++j) {
-      dst[j] ^= static_cast<std::uint8_t>(carry | (src[j] >> shift));
-      carry = (static_cast<unsigned>(src[j]) << (8 - shift)) & 0xFFu;
-    }
-    if (spillFits) {
-      dst[bytesPerRow] ^= static_cast<std::uint8_t>(carry);
-    }
-  }
-  return bytesPerRow * height;
+void Screen::ThrowImageOffPage() {
+  throw std::logic_error("PutImageXor: image not wholly on the page");
 }
 
 }  // namespace kelvomar::platform

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/screen.h"
 
 namespace kelvomar::platform {
@@ -171,6 +173,50 @@ TEST(Image, XorTouchesOnlyTheImagesOwnPixels) {
       for (int x = 0; x < 36; ++x) {
         ASSERT_EQ(screen.page().Pixel(at + x, 192 + y), image.Pixel(x, y)) << at;
       }
+    }
+  }
+}
+
+// Puts of images of every shape the drawing has a distinct path for, on a
+// page full of noise, against a pixel-by-pixel exclusive-or: the game's two
+// sizes, the widest image kept as one word per row and the next wider one,
+// a single pixel, a whole-width strip and a full-height column. Every bit
+// offset at the left, the middle and the right edge of the page.
+TEST(Image, XorMatchesPixelByPixelForEveryShapeAndOffset) {
+  struct Shape {
+    int width;
+    int height;
+  };
+  constexpr Shape kShapes[] = {{7, 7}, {36, 8}, {57, 3}, {58, 3}, {1, 1}, {640, 2}, {3, 200}};
+  std::uint32_t noise = 12345;
+  const auto nextBit = [&noise] {
+    noise = noise * 1103515245u + 12345u;
+    return static_cast<int>((noise >> 16) & 1);
+  };
+  for (const Shape& shape : kShapes) {
+    Screen scratch;
+    for (int y = 0; y < shape.height; ++y) {
+      for (int x = 0; x < shape.width; ++x) scratch.page().SetPixel(x, y, nextBit());
+    }
+    ImageBuffer image("img", ImageBuffer::kMaxCapacity);
+    scratch.Capture(0, 0, shape.width - 1, shape.height - 1, image);
+    const int lastX = Page::kWidth - shape.width;
+    const int lastY = Page::kHeight - shape.height;
+    for (int x = 0; x <= lastX; ++x) {
+      if (x > 15 && (x < 300 || x > 307) && x < lastX - 15) continue;
+      const int y = (x * 7) % (lastY + 1);
+      Screen screen;
+      for (int py = 0; py < Page::kHeight; ++py) {
+        for (int px = 0; px < Page::kWidth; ++px) screen.page().SetPixel(px, py, nextBit());
+      }
+      Page expected = screen.page();
+      for (int iy = 0; iy < shape.height; ++iy) {
+        for (int ix = 0; ix < shape.width; ++ix) {
+          expected.SetPixel(x + ix, y + iy, expected.Pixel(x + ix, y + iy) ^ image.Pixel(ix, iy));
+        }
+      }
+      EXPECT_EQ(screen.PutXor(x, y, image), image.BytesPerRow() * shape.height);
+      ASSERT_TRUE(screen.page() == expected) << shape.width << " x " << shape.height << " at " << x;
     }
   }
 }
