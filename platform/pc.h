@@ -148,9 +148,13 @@ class Pc final : private PressSink {
   Keyboard keyboard_;
   RandomGenerator random_;
 
+  // Each counter sits beside the mark it is tested against. Side by side,
+  // the two counters were added as one 16-byte pair, and reading that pair
+  // back after a separate write of the clock (any screen operation's cost)
+  // stalled the processor at every check point after it.
   std::uint64_t checkPoints_ = 0;
-  std::uint64_t clockUs_ = 0;
   std::uint64_t attentionAt_ = 0;  // next check point with a press due or the limit
+  std::uint64_t clockUs_ = 0;
   std::uint64_t syncAtUs_ = 0;     // the host's next moment
   std::uint64_t toneEndUs_ = 0;
   bool inCheckPoint_ = false;
