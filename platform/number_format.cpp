@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 #include "platform/screen.h"
 
@@ -51,6 +52,10 @@ int FormatUsing(std::string_view format, int value, char* out) {
     throw std::logic_error("PrintUsing: unsupported format \"" + std::string(format) + "\"");
   }
   const int field = hashes + (grouped ? 1 : 0);
+  if (field > kUsingLimit) {
+    throw std::logic_error("PrintUsing: format \"" + std::string(format) + "\" is wider than " +
+                           std::to_string(kUsingLimit) + " characters");
+  }
   char number[32];
   int length = 0;
   if (value < 0) {

@@ -161,7 +161,7 @@ void Pc::PrintUsing(std::string_view format, int value, bool newline) {
     if (newline) line.Word("nl");
     line.End();
   }
-  char text[16];
+  char text[kUsingLimit];
   int length = FormatUsing(format, value, text);
   // A formatted field never wraps: what would pass column 80 is cut, so a
   // number too large for its field cannot spill into the next row.
@@ -175,7 +175,7 @@ void Pc::PrintUsing(std::string_view format, int value, bool newline) {
 
 void Pc::PlotPixel(int x, int y, int colour) {
   if (trace_.enabled()) Trace("PlotPixel").Number(x).Number(y).Number(colour).End();
-  if (colour != 0 && colour != 1) {
+  if (!IsPageColour(colour)) {
     throw std::logic_error("PlotPixel: colour must be 0 or 1 on this page");
   }
   screen_.Plot(x, y, colour);
@@ -190,7 +190,7 @@ void Pc::DrawLine(int x1, int y1, int x2, int y2) {
 
 void Pc::DrawCircle(int x, int y, int radius, int colour) {
   if (trace_.enabled()) Trace("DrawCircle").Number(x).Number(y).Number(radius).Number(colour).End();
-  if (colour != 0 && colour != 1) {
+  if (!IsPageColour(colour)) {
     throw std::logic_error("DrawCircle: colour must be 0 or 1 on this page");
   }
   const int points = screen_.Ellipse(x, y, radius, colour);

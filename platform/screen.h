@@ -94,8 +94,17 @@ int EllipseVerticalRadius(int radius);
 int FormatNumber(int value, char* out);
 // "#####," : six characters, right-aligned, thousands separated by commas.
 // A value that needs more than six gets the old overflow mark: "%" and the
-// whole number ("%100,000"). Returns the length written (at most 15).
+// whole number ("%100,000"). A format wider than kUsingLimit, or of another
+// shape, is a programming error (std::logic_error). Returns the length
+// written, at most kUsingLimit.
 int FormatUsing(std::string_view format, int value, char* out);
+// The widest text FormatUsing writes: "%" and the widest number of all,
+// "-2,147,483,648", which is also the widest field it accepts.
+inline constexpr int kUsingLimit = 15;
+
+// Colours of the page: background 0 and foreground 1. Any other colour given
+// to a drawing operation is a programming error.
+constexpr bool IsPageColour(int colour) { return colour == 0 || colour == 1; }
 
 // The 8 x 8 shape of a printable ASCII character (32..126), top row first,
 // leftmost pixel in the highest bit. Other codes give a blank cell.

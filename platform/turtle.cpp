@@ -1,5 +1,6 @@
 // The turtle command string: U, D, L, R n (relative moves), M x,y (absolute
-// move), B (the next move does not draw), C n (drawing colour). Letters in
+// move), B (the next move does not draw), C n (drawing colour,
+// 0 or 1). Letters in
 // either case; spaces anywhere between commands and numbers.
 
 #include <cctype>
@@ -79,9 +80,14 @@ int Screen::Turtle(std::string_view commands) {
       case 'B':
         blind = true;
         continue;
-      case 'C':
-        turtleColour_ = reader.Number(true);
+      case 'C': {
+        const int colour = reader.Number(true);
+        if (!IsPageColour(colour)) {
+          reader.Fail("colour must be 0 or 1 on this page");
+        }
+        turtleColour_ = colour;
         continue;
+      }
       case 'U': to.y -= reader.Number(false); break;
       case 'D': to.y += reader.Number(false); break;
       case 'L': to.x -= reader.Number(false); break;

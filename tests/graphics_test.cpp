@@ -50,9 +50,10 @@ TEST(Turtle, ColourCommandLastsForLaterStrings) {
 }
 
 TEST(Turtle, MalformedStringsAreProgrammingErrors) {
-  for (const char* bad : {"x5", "m10", "m10,", "c", "u5 q"}) {
+  for (const char* bad : {"x5", "m10", "m10,", "c", "u5 q", "c7 r3", "c2", "c-1"}) {
     Screen screen;
     EXPECT_THROW(screen.Turtle(bad), std::logic_error) << bad;
+    EXPECT_EQ(screen.turtleColour(), 1) << bad;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/random.h"
+#include "tests/page_text.h"
 #include "test_machine.h"
 
 namespace kelvomar::platform {
@@ -121,6 +122,40 @@ TEST(CheckPoints, ReplayPressArrivesBeforeThatCheckPointDispatches) {
   pc.CheckPoint();
   EXPECT_EQ(counter.runs, 1);
   EXPECT_EQ(pc.ReadKey(), "a");
+}
+
+// A formatted field never wraps: what would pass column 80 is cut, and the
+// row below stays blank; the cursor ends after column 80 as after any write there.
+TEST(PrintUsing, IsCutAtColumn80) {
+  const struct {
+    int column;
+    int value;
+    const char* tail;  // what columns 75..80 read
+  } cases[] = {
+      {75, 1234, " 1,234"}, {77, 1234, "   1,2"}, {80, 999999, "     %"}, {78, 100000, "   %10"},
+  };
+  for (const auto& c : cases) {
+    TestMachine m;
+    m.pc->Locate(10, c.column);
+    m.pc->PrintUsing("#####,", c.value, false);
+    EXPECT_EQ(tests::RowText(m.pc->page(), 10).substr(74), c.tail) << c.column;
+    EXPECT_EQ(tests::RowText(m.pc->page(), 11), std::string(80, ' ')) << c.column;
+    EXPECT_EQ(m.pc->screen().cursor(), (TextCursor{10, 81})) << c.column;
+  }
+}
+
+// Broken preconditions of the drawing calls are programming errors, the
+// same for every call that takes a format or a colour.
+TEST(Preconditions, WideFormatsAndColoursOtherThan0And1AreRefused) {
+  TestMachine m;
+  Pc& pc = *m.pc;
+  EXPECT_THROW(pc.PrintUsing("####################,", 1, false), std::logic_error);
+  for (const int colour : {-1, 2, 7}) {
+    EXPECT_THROW(pc.PlotPixel(10, 10, colour), std::logic_error) << colour;
+    EXPECT_THROW(pc.DrawCircle(100, 100, 10, colour), std::logic_error) << colour;
+    EXPECT_THROW(pc.RunTurtle("c" + std::to_string(colour)), std::logic_error) << colour;
+  }
+  EXPECT_EQ(pc.page().CountForeground(), 0);
 }
 
 TEST(Trace, OneLinePerOperationWithArgumentsInTheirForms) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "platform/screen.h"
@@ -29,9 +30,24 @@ TEST(NumberFormat, UsingFieldIsSixRightAlignedWithGroups) {
 }
 
 TEST(NumberFormat, UsingRejectsFormatsItDoesNotKnow) {
-  char out[16];
+  char out[kUsingLimit];
   EXPECT_THROW(FormatUsing("##.##", 1, out), std::logic_error);
   EXPECT_THROW(FormatUsing("", 1, out), std::logic_error);
+}
+
+// The widest text fits the limit: the widest accepted field, and the
+// overflow mark on the widest number. One more place is refused before
+// anything is written (an overrun here shows under AddressSanitizer).
+TEST(NumberFormat, UsingFieldsUpToTheLimitFitAndWiderOnesAreRefused) {
+  char out[kUsingLimit];
+  EXPECT_EQ(FormatUsing("##############,", 7, out), kUsingLimit);
+  EXPECT_EQ(FormatUsing("###############", INT_MIN, out), kUsingLimit);
+  EXPECT_EQ(std::string(out, kUsingLimit), "    -2147483648");
+  EXPECT_EQ(FormatUsing("#####,", INT_MIN, out), kUsingLimit);
+  EXPECT_EQ(std::string(out, kUsingLimit), "%-2,147,483,648");
+  for (const char* wide : {"###############,", "################", "####################,"}) {
+    EXPECT_THROW(FormatUsing(wide, 1, out), std::logic_error) << wide;
+  }
 }
 
 TEST(NumberFormat, PlainNumberHasBlankOrSignThenTrailingBlank) {
