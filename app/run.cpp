@@ -56,6 +56,18 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& erro
   return true;
 }
 
+// Called inside a catch block: one line for the exception being handled.
+int InternalError(std::FILE* err) {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    std::fprintf(err, "kelvomar: internal error: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(err, "kelvomar: internal error: an unknown exception\n");
+  }
+  return kExitInternalError;
+}
+
 File OpenForWriting(const std::string& path, std::string& error) {
   File file(std::fopen(path.c_str(), "w"));
   if (!file) {
@@ -119,9 +131,10 @@ int Run(const Options& options, std::FILE* err) {
     game->Run();
   } catch (const platform::ProgramEnd&) {
   } catch (const platform::RunLimitReached&) {
-  } catch (const std::logic_error& e) {
-    std::fprintf(err, "kelvomar: internal error: %s\n", e.what());
-    status = kExitInternalError;
+  } catch (...) {
+    // The trace, the record and the screenshot are still finished below:
+    // they are what shows how it came to this.
+    status = InternalError(err);
   }
   window.reset();  // closes the window and releases the audio device
 
@@ -140,7 +153,9 @@ int Run(const Options& options, std::FILE* err) {
   return status;
 }
 
-int Main(int argc, const char* const* argv) {
+namespace {
+
+int ParsedMain(int argc, const char* const* argv) {
   const ParseResult parsed = ParseCommandLine(argc, argv);
   if (!parsed.ok) {
     std::fprintf(stderr, "kelvomar: %s\nTry 'kelvomar --help' for more information.\n",
@@ -156,6 +171,20 @@ int Main(int argc, const char* const* argv) {
     return kExitEnded;
   }
   return Run(parsed.options, stderr);
+}
+
+}  // namespace
+
+int Guarded(const std::function<int()>& body, std::FILE* err) {
+  try {
+    return body();
+  } catch (...) {
+    return InternalError(err);
+  }
+}
+
+int Main(int argc, const char* const* argv) {
+  return Guarded([argc, argv] { return ParsedMain(argc, argv); }, stderr);
 }
 
 }  // namespace kelvomar::app

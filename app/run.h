@@ -1,9 +1,12 @@
 #pragma once
 // Runs the whole program for a parsed command line and gives the exit code:
 // 0 the program ended (or the headless limit was reached), 1 the host could
-// not start, 2 a bad replay script or an output file that cannot be opened.
+// not start, 2 a bad command line, a bad replay script or an output file
+// that cannot be opened, 3 an internal error (a broken precondition of the
+// platform, or any other failure that reached the entry).
 
 #include <cstdio>
+#include <functional>
 
 #include "app/options.h"
 
@@ -13,5 +16,10 @@ int Run(const Options& options, std::FILE* err);
 
 // The whole entry: parses argv, prints usage, version or errors, runs.
 int Main(int argc, const char* const* argv);
+
+// Runs body and gives its exit code. An exception that escapes it is an
+// internal error: the stack unwinds first (so a window is closed and the
+// display restored), then one line on err, and exit code 3.
+int Guarded(const std::function<int()>& body, std::FILE* err);
 
 }  // namespace kelvomar::app

@@ -6,11 +6,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <new>
+#include <stdexcept>
 
 #include "app/options.h"
+#include "app/run.h"
 #include "host/png.h"
 #include "platform/replay.h"
 #include "run_binary.h"
+#include "tests/test_machine.h"
 
 namespace kelvomar {
 namespace {
@@ -204,9 +209,47 @@ TEST(Headless, HelpAndVersionExit0) {
   const auto help = RunKelvomar({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("--headless"), std::string::npos);
+  EXPECT_NE(help.out.find("3 an internal error"), std::string::npos);
   const auto version = RunKelvomar({"--version"});
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out.rfind("kelvomar ", 0), 0u);
+}
+
+// Whatever escapes the program's body ends it with one line and exit code 3,
+// after the stack has unwound: nothing ends in std::terminate.
+TEST(Entry, AnyEscapingExceptionIsAnInternalErrorWithOneLine) {
+  struct Unknown {};
+  struct Guard {
+    bool* unwound;
+    ~Guard() { *unwound = true; }
+  };
+  const struct {
+    std::function<void()> raise;
+    const char* line;
+  } cases[] = {
+      {[] { throw std::logic_error("Locate outside the grid"); },
+       "kelvomar: internal error: Locate outside the grid\n"},
+      {[] { throw std::runtime_error("disk on fire"); }, "kelvomar: internal error: disk on fire\n"},
+      {[] { throw std::bad_alloc(); }, "kelvomar: internal error: std::bad_alloc\n"},
+      {[] { throw Unknown{}; }, "kelvomar: internal error: an unknown exception\n"},
+  };
+  for (const auto& c : cases) {
+    tests::TraceCapture err;
+    bool unwound = false;
+    const int code = app::Guarded(
+        [&] {
+          Guard guard{&unwound};
+          c.raise();
+          return 0;
+        },
+        err.file());
+    EXPECT_EQ(code, 3) << c.line;
+    EXPECT_TRUE(unwound) << c.line;
+    EXPECT_EQ(err.Text(), c.line);
+  }
+  tests::TraceCapture quiet;
+  EXPECT_EQ(app::Guarded([] { return 2; }, quiet.file()), 2);
+  EXPECT_EQ(quiet.Text(), "");
 }
 
 }  // namespace
