@@ -33,10 +33,11 @@ struct Costs {
 
 inline constexpr Costs kDefaultCosts{};
 
-// The PC's clock tick: tone lengths are given in ticks.
-constexpr double kTicksPerSecond = 18.2;
+// The PC's clock ticks 18.2 times a second, 182 times in 10 s: tone lengths
+// are given in ticks. Whole numbers keep the conversion exact.
+constexpr std::uint64_t kTicksPerTenSeconds = 182;
 constexpr std::uint64_t TicksToMicroseconds(int ticks) {
-  return static_cast<std::uint64_t>(ticks) * 10'000'000u / 182u;
+  return static_cast<std::uint64_t>(ticks) * 10'000'000u / kTicksPerTenSeconds;
 }
 
 }  // namespace kelvomar::platform

@@ -60,7 +60,6 @@ class Keyboard {
   // The handler of trap n has returned: back to ON, queued again if pending.
   void EndDispatch(int n);
 
-  bool BreakPending() const { return breakFlag_; }
   // Takes the break flag (for a tone request); true when it was set.
   bool TakeBreak();
 

@@ -12,7 +12,7 @@ struct NamedKey {
 };
 
 // Keys that are written by name in replay scripts and in the trace.
-constexpr std::array<NamedKey, 21> kNamedKeys{{
+constexpr std::array<NamedKey, 20> kNamedKeys{{
     {"F1", PcKey::Function(1)},   {"F2", PcKey::Function(2)},
     {"F3", PcKey::Function(3)},   {"F4", PcKey::Function(4)},
     {"F5", PcKey::Function(5)},   {"F6", PcKey::Function(6)},
@@ -26,7 +26,6 @@ constexpr std::array<NamedKey, 21> kNamedKeys{{
     {"Tab", PcKey::Character('\t')},
     {"Space", PcKey::Character(' ')},
     {"Break", PcKey::Break()},
-    {"", PcKey{}},  // sentinel, never matched
 }};
 
 bool Printable(int c) { return c > ' ' && c < 127; }
@@ -58,9 +57,6 @@ int FunctionKeyNumber(PcKey key) {
 }
 
 std::optional<PcKey> KeyFromName(std::string_view name) {
-  if (name.empty()) {
-    return std::nullopt;
-  }
   for (const auto& named : kNamedKeys) {
     if (named.name == name) {
       return named.key;
@@ -74,7 +70,7 @@ std::optional<PcKey> KeyFromName(std::string_view name) {
 
 std::string_view KeyName(PcKey key, char (&buffer)[2]) {
   for (const auto& named : kNamedKeys) {
-    if (!named.name.empty() && named.key == key) {
+    if (named.key == key) {
       return named.name;
     }
   }

@@ -103,13 +103,11 @@ class Pc final : private PressSink {
   const Keyboard& keyboard() const { return keyboard_; }
   std::uint64_t checkPoints() const { return checkPoints_; }
   std::uint64_t clockUs() const { return clockUs_; }
-  std::uint32_t randomState() const { return random_.state(); }
   bool ToneSounding() const { return clockUs_ < toneEndUs_; }
   std::uint64_t toneEndUs() const { return toneEndUs_; }
 
  private:
   void CheckPointSlow();
-  void Charge(std::uint64_t us);  // advances the clock, letting the host catch up
   void SyncHost();
   void RefreshAttention();
   void Dispatch();
