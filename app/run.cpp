@@ -12,10 +12,7 @@
 #include "host/headless.h"
 #include "host/png.h"
 #include "platform/pc.h"
-
-#ifndef KELVOMAR_VERSION
-#define KELVOMAR_VERSION "0"
-#endif
+#include "platform/version.h"
 
 namespace kelvomar::app {
 
@@ -56,6 +53,20 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& erro
   return true;
 }
 
+// A script recorded by another version still replays, but its presses may
+// now fall at other moments of the game: say so, in one line.
+void WarnOfOtherVersion(const std::string& path, std::string_view script, std::FILE* err) {
+  const std::string recorded = platform::RecordedVersion(script);
+  const std::string_view running = platform::ProgramVersion();
+  if (recorded.empty() || recorded == running) {
+    return;
+  }
+  std::fprintf(err,
+               "kelvomar: warning: %s: recorded by kelvomar %s, replayed by kelvomar %.*s; "
+               "its presses may fall at other moments\n",
+               path.c_str(), recorded.c_str(), static_cast<int>(running.size()), running.data());
+}
+
 // Called inside a catch block: one line for the exception being handled.
 int InternalError(std::FILE* err) {
   try {
@@ -93,6 +104,7 @@ int Run(const Options& options, std::FILE* err) {
                    bad.message.c_str());
       return kExitBadInput;
     }
+    WarnOfOtherVersion(options.replayPath, text, err);
   }
 
   std::string error;
@@ -167,7 +179,8 @@ int ParsedMain(int argc, const char* const* argv) {
     return kExitEnded;
   }
   if (parsed.options.version) {
-    std::printf("kelvomar %s\n", KELVOMAR_VERSION);
+    const std::string_view version = platform::ProgramVersion();
+    std::printf("kelvomar %.*s\n", static_cast<int>(version.size()), version.data());
     return kExitEnded;
   }
   return Run(parsed.options, stderr);

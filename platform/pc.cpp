@@ -12,6 +12,9 @@ Pc::Pc(PcOptions options)
       costs_(options.costs),
       until_(options.until),
       replay_(std::move(options.replay)) {
+  if (record_ != nullptr) {
+    WriteReplayHeader(record_);
+  }
   RefreshAttention();
 }
 

@@ -32,7 +32,7 @@ struct RunLimitReached {};
 struct PcOptions {
   Host* host = nullptr;                // required
   std::FILE* trace = nullptr;          // trace lines, or none
-  std::FILE* record = nullptr;         // every delivered press as a replay line, or none
+  std::FILE* record = nullptr;         // a recording: the version line, then every delivered press
   std::uint64_t until = UINT64_MAX;    // stop after this check point
   std::vector<ReplayPress> replay{};   // presses in check point order, delivered at them
   Costs costs = kDefaultCosts;

@@ -1,7 +1,10 @@
 #include "platform/replay.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <string>
+
+#include "platform/version.h"
 
 namespace kelvomar::platform {
 
@@ -95,6 +98,31 @@ std::string Quoted(std::string_view text) {
     }
   }
   return out + "\"";
+}
+
+namespace {
+constexpr std::string_view kHeaderStart = "# kelvomar ";
+constexpr std::size_t kLongestVersion = 32;
+}  // namespace
+
+void WriteReplayHeader(std::FILE* out) {
+  const std::string_view version = ProgramVersion();
+  std::fprintf(out, "%.*s%.*s\n", static_cast<int>(kHeaderStart.size()), kHeaderStart.data(),
+               static_cast<int>(version.size()), version.data());
+}
+
+std::string RecordedVersion(std::string_view text) {
+  const std::string_view line = Trim(text.substr(0, text.find('\n')));
+  if (!line.starts_with(kHeaderStart)) {
+    return {};
+  }
+  const std::string_view version = line.substr(kHeaderStart.size());
+  const bool plain = std::all_of(version.begin(), version.end(),
+                                 [](char c) { return c > ' ' && c < 127; });
+  if (version.empty() || version.size() > kLongestVersion || !plain) {
+    return {};
+  }
+  return std::string(version);
 }
 
 void WriteReplayLine(std::FILE* out, const ReplayPress& press) {

@@ -37,4 +37,13 @@ std::string Quoted(std::string_view text);
 // Writes one press as a script line, "CHECKPOINT KEY\n".
 void WriteReplayLine(std::FILE* out, const ReplayPress& press);
 
+// A recording's first line, a comment to every reader: "# kelvomar VERSION".
+// Where check points fall can change from one version to the next, and with
+// it what a recorded press means, so a recording names the version that made it.
+void WriteReplayHeader(std::FILE* out);
+// The version a script's first line names in that form, or "" when it names
+// none (a script written by hand, say). Only a short run of printable
+// characters counts as a version.
+std::string RecordedVersion(std::string_view text);
+
 }  // namespace kelvomar::platform

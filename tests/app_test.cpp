@@ -14,6 +14,7 @@
 #include "app/run.h"
 #include "host/png.h"
 #include "platform/replay.h"
+#include "platform/version.h"
 #include "run_binary.h"
 #include "tests/test_machine.h"
 
@@ -118,6 +119,47 @@ TEST(ReplayScript, BadLinesNameTheLineAndTheFault) {
     EXPECT_NE(error.message.find(c.mentions), std::string::npos) << error.message;
     EXPECT_TRUE(presses.empty());
   }
+}
+
+TEST(ReplayScript, TheFirstLineMayNameTheVersionThatRecordedIt) {
+  const struct {
+    const char* text;
+    const char* version;
+  } cases[] = {
+      {"# kelvomar 1.0.0\n10 F5\n", "1.0.0"},
+      {"# kelvomar 0.9.2-rc1\r\n", "0.9.2-rc1"},
+      {"# kelvomar 1.0.0", "1.0.0"},
+      {"#kelvomar 1.0.0\n", ""},
+      {"# kelvomar\n", ""},
+      {"# kelvomar one two\n", ""},
+      {"# kelvomar \x1b[2J\n", ""},
+      {"# kelvomar 123456789012345678901234567890123\n", ""},
+      {"10 F5\n# kelvomar 1.0.0\n", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::RecordedVersion(c.text), c.version) << c.text;
+  }
+}
+
+// A recording names this version first; replayed by the same version it
+// says nothing, by another it warns once and still plays.
+TEST(Headless, RecordingsNameTheirVersionAndOtherVersionsReplayWithAWarning) {
+  TempDir dir;
+  const std::string presses = "300 N\n5000 F5\n";
+  const std::string script = dir.Write("old.txt", "# kelvomar 0.0.1\n" + presses);
+  const auto old = RunKelvomar({"--headless", "--replay", script, "--record", dir.File("new.txt")});
+  EXPECT_EQ(old.exitCode, 0) << old.err;
+  const std::string version(platform::ProgramVersion());
+  EXPECT_EQ(old.err, "kelvomar: warning: " + script + ": recorded by kelvomar 0.0.1, replayed by "
+                     "kelvomar " + version + "; its presses may fall at other moments\n");
+  const std::string recorded = TempDir::Read(dir.File("new.txt"));
+  EXPECT_EQ(recorded, "# kelvomar " + version + "\n" + presses);
+  EXPECT_EQ(RunKelvomar({"--version"}).out, "kelvomar " + version + "\n");
+
+  const auto same = RunKelvomar({"--headless", "--replay", dir.File("new.txt")});
+  EXPECT_EQ(same.exitCode, 0) << same.err;
+  EXPECT_EQ(same.err, "");
 }
 
 TEST(Headless, TraceBeginsWithTheStartUp) {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/version.h"
 #include "tests/run_binary.h"
 
 namespace kelvomar {
@@ -43,7 +44,8 @@ TEST(WindowSmoke, AnswersTheTitleAndEndsOnF5) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "");
   // The presses the window delivered, at their check points.
-  EXPECT_EQ(TempDir::Read(record), "200 N\n3000 F5\n");
+  EXPECT_EQ(TempDir::Read(record),
+            "# kelvomar " + std::string(platform::ProgramVersion()) + "\n200 N\n3000 F5\n");
 }
 
 TEST(WindowSmoke, MutedAndUnpacedWithEveryWindowOption) {
