@@ -75,6 +75,19 @@ grep -qx "StartupWMClass=$app_id" "$usr/share/applications/$app_id.desktop" ||
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" \
   "$usr/share/metainfo/$app_id.metainfo.xml" || fail "metainfo launchable"
 
+# Every option the usage text gives is in the manual page and the README.
+man_page="$usr/share/man/man6/kelvomar.6"
+for option in $("$bin" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+  name=${option#--}
+  grep -qE -- "\\\\-\\\\-$name([^a-z-]|\$)" "$man_page" || fail "the manual page lacks $option"
+  grep -qE -- "\`--$name([^a-z-]|\$)" "$usr/share/doc/kelvomar/README.md" ||
+    fail "the README lacks $option"
+done
+
+# The desktop entry starts the installed program.
+exec_line=$(sed -n 's/^Exec=//p' "$usr/share/applications/$app_id.desktop")
+[ -x "$usr/bin/$exec_line" ] || fail "the desktop entry runs $exec_line, not the installed program"
+
 # Icons: the size their folder names, and a picture on them. The probe says
 # "WIDTH HEIGHT OPAQUE_PIXELS COLOURS".
 for size in 16 32 48 64 128 256; do
