@@ -1,7 +1,9 @@
-// The main loop at full speed: headless, trace off, F10 pressed so often that
-// all eight charge slots stay in flight, submarines sinking as they are hit.
-// Reports frames per second and the heap allocations made while the loop
-// runs (counted by replacing the global operator new in this program).
+// The main loop at full speed, headless with the trace off: idle, with no
+// charge ever dropped, and loaded, with F10 pressed every 40 check points so
+// that all eight charge slots stay in flight and submarines sink as they are
+// hit, explosions included. Reports frames per second and the heap
+// allocations made while the loop runs (counted by replacing the global
+// operator new in this program).
 
 #include <benchmark/benchmark.h>
 
@@ -42,9 +44,10 @@ using kelvomar::platform::PcKey;
 using kelvomar::platform::ReplayPress;
 
 constexpr std::uint64_t kLoopCheckPoints = 2'000'000;
-// Check points between F10 presses: about two per frame, enough to fill a
-// slot again within a frame or two of its charge reaching the bottom.
-constexpr std::uint64_t kPressEvery = 100;
+// Check points between F10 presses when loaded: several per frame, so a slot
+// is filled again in the frame its charge reaches the bottom. 0: none.
+constexpr std::uint64_t kLoadedPressEvery = 40;
+constexpr std::uint64_t kIdlePressEvery = 0;
 
 // Check points from program start to the end of the playfield set-up, with
 // the title skipped.
@@ -60,14 +63,15 @@ std::uint64_t SetUpCheckPoints() {
   return pc.checkPoints();
 }
 
-// A game at sea with F10 pressed every few check points of its main loop.
+// A game at sea with F10 pressed every pressEvery check points of its main
+// loop (never for 0).
 struct Sea {
-  explicit Sea(std::uint64_t setUp, std::FILE* trace = nullptr) {
+  Sea(std::uint64_t setUp, std::uint64_t pressEvery, std::FILE* trace = nullptr) {
     kelvomar::platform::PcOptions options;
     options.host = &host;
     options.trace = trace;
     options.until = setUp + kLoopCheckPoints;
-    for (std::uint64_t at = setUp + 1; at < options.until; at += kPressEvery) {
+    for (std::uint64_t at = setUp + 1; pressEvery != 0 && at < options.until; at += pressEvery) {
       options.replay.push_back({at, PcKey::Function(10)});
     }
     pc = std::make_unique<kelvomar::platform::Pc>(std::move(options));
@@ -89,10 +93,12 @@ struct Sea {
 
 // The run is deterministic, so one traced run tells how many frames the
 // untraced runs make: a frame ends where it turns the F10 trap on again. At
-// that moment the charges in flight are counted too.
+// that moment the charges in flight are counted too, and every put of a
+// charge's image on the way.
 struct FrameCount {
   std::uint64_t frames = 0;
   std::uint64_t chargeSlotsInFlight = 0;
+  std::uint64_t chargePuts = 0;
   bool inPlay = false;
   const Game* game = nullptr;
   std::string partial;
@@ -104,9 +110,12 @@ struct FrameCount {
     for (std::size_t end; (end = self.partial.find('\n', start)) != std::string::npos;
          start = end + 1) {
       const std::string_view line = std::string_view(self.partial).substr(start, end - start);
-      if (self.inPlay && line.ends_with(" KeyTrapOn 10")) {
+      if (!self.inPlay) continue;
+      if (line.ends_with(" KeyTrapOn 10")) {
         ++self.frames;
         for (int k = 1; k <= 8; ++k) self.chargeSlotsInFlight += self.game->chargeX[k] != 0;
+      } else if (line.find(" PutImageXor imgCharge") != std::string_view::npos) {
+        ++self.chargePuts;
       }
     }
     self.partial.erase(0, start);
@@ -114,11 +123,11 @@ struct FrameCount {
   }
 };
 
-FrameCount CountFrames(std::uint64_t setUp) {
+FrameCount CountFrames(std::uint64_t setUp, std::uint64_t pressEvery) {
   FrameCount count;
   std::FILE* trace = fopencookie(&count, "w", {nullptr, &FrameCount::Write, nullptr, nullptr});
   {
-    Sea sea(setUp, trace);
+    Sea sea(setUp, pressEvery, trace);
     count.game = sea.game.get();
     std::fflush(trace);
     count.inPlay = true;
@@ -130,16 +139,16 @@ FrameCount CountFrames(std::uint64_t setUp) {
   return count;
 }
 
-void BM_MainLoopEightChargesInFlight(benchmark::State& state) {
+void RunMainLoop(benchmark::State& state, std::uint64_t pressEvery) {
   const std::uint64_t setUp = SetUpCheckPoints();
-  const FrameCount counted = CountFrames(setUp);
+  const FrameCount counted = CountFrames(setUp, pressEvery);
   std::uint64_t frames = 0;
   std::uint64_t allocations = 0;
   std::uint64_t setUpAllocations = 0;  // shows that the counting new is the one in use
   for (auto _ : state) {
     state.PauseTiming();
     const std::uint64_t beforeSetUp = gAllocations.load();
-    auto sea = std::make_unique<Sea>(setUp);
+    auto sea = std::make_unique<Sea>(setUp, pressEvery);
     const std::uint64_t before = gAllocations.load();
     setUpAllocations = before - beforeSetUp;
     state.ResumeTiming();
@@ -157,8 +166,15 @@ void BM_MainLoopEightChargesInFlight(benchmark::State& state) {
   state.counters["allocations_in_set_up"] = static_cast<double>(setUpAllocations);
   state.counters["charges_in_flight"] =
       static_cast<double>(counted.chargeSlotsInFlight) / static_cast<double>(counted.frames);
+  state.counters["charge_puts_per_frame"] =
+      static_cast<double>(counted.chargePuts) / static_cast<double>(counted.frames);
   state.counters["frames_per_run"] = static_cast<double>(counted.frames);
 }
-BENCHMARK(BM_MainLoopEightChargesInFlight)->Unit(benchmark::kMillisecond);
+
+void BM_MainLoopIdle(benchmark::State& state) { RunMainLoop(state, kIdlePressEvery); }
+BENCHMARK(BM_MainLoopIdle)->Unit(benchmark::kMillisecond);
+
+void BM_MainLoopLoaded(benchmark::State& state) { RunMainLoop(state, kLoadedPressEvery); }
+BENCHMARK(BM_MainLoopLoaded)->Unit(benchmark::kMillisecond);
 
 }  // namespace
