@@ -42,7 +42,7 @@ void Game::SlowDown() {
 // column each time. A value that shrinks from two digits to one leaves the
 // trailing blank of the longer one in the last column, so no digit lingers.
 //
-// Deliberate difference: the old game had a check point between placing the
+// Host difference: the old game had a check point between placing the
 // cursor and printing. While the speed window is open the other speed key's
 // handler can run at that check point; it printed its own number and left
 // the cursor behind it, so this print landed in column 70 and a second

@@ -3,6 +3,7 @@
 // virtual time simply jumps. It looks up now and then only to see whether
 // SIGINT or SIGTERM asked the program to end, so that an interrupted run
 // still ends as the panic key does and finishes its trace and screenshot.
+// Host difference: the old PC had no signals to end a program by.
 
 #include <signal.h>
 

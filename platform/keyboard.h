@@ -30,6 +30,8 @@ class Keyboard {
   // The old BIOS kept 15 keys typed ahead; further keys were dropped until
   // something read them. Nothing reads the keyboard during play, so the
   // bound is what keeps a held key from piling up for ever.
+  // Host difference: the old BIOS beeped at each key it dropped; here it is
+  // dropped in silence, since the speaker belongs to the game.
   static constexpr int kTypeAhead = 15;
 
   // A key press arrives. Trapped keys are taken by their trap, Ctrl+Break

@@ -123,6 +123,9 @@ class Pc final : private PressSink {
   // Presses a host hands over during a tone wait, outside any check point,
   // wait here for the next check point, so that a recorded game replays
   // exactly: a replay delivers every press at a check point.
+  // Host difference: the old keyboard took such a press at once. Only the
+  // break key shows it: pressed during a tone wait, it ends the program at
+  // the next tone request instead of the one that was waiting.
   struct Deferred final : PressSink {
     void Press(PcKey key) override {
       if (count < kCapacity) {

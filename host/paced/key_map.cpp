@@ -27,6 +27,8 @@ struct KeyRow {
 // Characters follow the US layout's Shift; function keys ignore Shift, Ctrl
 // and Alt, as the PC's key traps did.
 constexpr auto kKeyTable = std::to_array<KeyRow>({
+    // Host difference: Alt+Enter (full screen) and F12 (screenshot) are the
+    // host's own keys; the old PC had neither a window nor an F12.
     {HostKey::kReturn, Char('\r'), Alternate::kAlt, Host(KeyAction::kFullscreen)},
     {HostKey::kKeypadEnter, Char('\r'), Alternate::kAlt, Host(KeyAction::kFullscreen)},
     {HostKey::kEscape, Char('\x1b'), Alternate::kNone, {}},

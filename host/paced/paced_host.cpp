@@ -113,6 +113,8 @@ void PacedHost::HandleWindow(HostEvent::Kind kind) {
 // virtual clock stands still, the sound stops and the sound card is let go.
 // A pause ends at the next key, which is not passed on; the host's own keys
 // still work meanwhile. A minimised window ends its sleep when it is shown.
+// Host difference: the old PC had no window to minimise; minimising pauses
+// the game as the Pause key does.
 void PacedHost::Suspend(const platform::Page& page) {
   SilenceTone();
   speaker_.Hold(true);
