@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace kelvomar::app {
@@ -25,10 +27,16 @@ bool ParseSpeed(std::string_view text, Options& options) {
     options.unpaced = true;
     return true;
   }
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value) ||
-      value <= 0 || value > 1000) {
+  // A plain decimal number ("2", "0.5", "1e1"): no sign, no spaces, no hex.
+  // (strtod, since the web build's library has no from_chars for doubles.)
+  if (text.empty() || text.find_first_not_of("0123456789.eE-") != std::string_view::npos ||
+      text.front() == '-') {
+    return false;
+  }
+  const std::string copy(text);
+  char* end = nullptr;
+  const double value = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size() || !std::isfinite(value) || value <= 0 || value > 1000) {
     return false;
   }
   options.speed = value;

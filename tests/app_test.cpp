@@ -47,6 +47,8 @@ TEST(CommandLine, GoodOptions) {
   EXPECT_TRUE(r.options.mute);
   EXPECT_TRUE(r.options.fullscreen);
   EXPECT_TRUE(Parse({"--speed", "max"}).options.unpaced);
+  EXPECT_EQ(Parse({"--speed", "0.25"}).options.speed, 0.25);
+  EXPECT_EQ(Parse({"--speed", "1e1"}).options.speed, 10.0);
 }
 
 TEST(CommandLine, BadOptionsSayWhatIsWrong) {
@@ -66,6 +68,12 @@ TEST(CommandLine, BadOptionsSayWhatIsWrong) {
       {{"--until", "99999999999999999999999"}, "not a check point number"},
       {{"--speed", "0"}, "--speed"},
       {{"--speed", "nan"}, "--speed"},
+      {{"--speed", "inf"}, "--speed"},
+      {{"--speed", "+2"}, "--speed"},
+      {{"--speed", " 2"}, "--speed"},
+      {{"--speed", "0x10"}, "--speed"},
+      {{"--speed", "2x"}, "--speed"},
+      {{"--speed", "1001"}, "--speed"},
       {{"--scale", "0"}, "--scale"},
       {{"--palette", "pink"}, "pink"},
       {{"--scaling", "blurry"}, "blurry"},

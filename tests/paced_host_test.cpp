@@ -36,7 +36,12 @@ HostEvent Window(HostEvent::Kind kind) { return {kind, {}, false}; }
 struct FakeClock final : host::Clock {
   std::uint64_t now = 1'000'000;
   int sleeps = 0;
+  int breaths = 0;
   std::uint64_t NowUs() override { return now; }
+  void Breathe() override {
+    ++breaths;
+    now += 5'000;  // the browser's turn
+  }
   void SleepUntilUs(std::uint64_t us) override {
     ++sleeps;
     now = std::max(now, us);
@@ -255,14 +260,23 @@ TEST(PacedHost, AfterAStallOrAPauseTheGameResumesFromNowInsteadOfRacing) {
   EXPECT_EQ(h.clock.now, resumed + 4000);
 }
 
-TEST(PacedHost, UnpacedNeverSleeps) {
+// Unpaced, the game never sleeps, but lets the rest of the machine have its
+// turn about once per display refresh (50 Hz here), however fast it runs.
+TEST(PacedHost, UnpacedNeverSleepsAndBreathesOncePerRefresh) {
   ScriptedHost h({1.0, true, stderr, ""});
   NoPresses presses;
   platform::Page page;
   for (std::uint64_t v = 0; v < 10'000'000; v += 20'000) {
     h.host.Sync(v, page, presses);
+    h.clock.now += 1'000;  // 500 calls, 0.5 s of real time
   }
   EXPECT_EQ(h.clock.sleeps, 0);
+  EXPECT_GE(h.clock.breaths, 15);
+  EXPECT_LE(h.clock.breaths, 26);
+
+  ScriptedHost paced;
+  for (std::uint64_t v = 0; v < 1'000'000; v += 8'000) paced.host.Sync(v, page, presses);
+  EXPECT_EQ(paced.clock.breaths, 0);
 }
 
 TEST(PacedHost, ThePageIsShownWhenChangedAtMostOncePerRefresh) {
@@ -330,6 +344,26 @@ TEST(PacedHost, F12SavesTheRawPageAndNamesIt) {
   std::string error;
   ASSERT_TRUE(host::ReadPagePng(dir.File("kelvomar-1.png"), saved, error)) << error;
   EXPECT_TRUE(saved == page);
+}
+
+// The web page has no folder: F12 hands the page to the front end instead.
+TEST(PacedHost, F12GoesToTheFrontEndsPictureSaverWhenItHasOne) {
+  struct Pictures final : host::PictureSaver {
+    std::vector<platform::Page> saved;
+    void Save(const platform::Page& page) override { saved.push_back(page); }
+  } pictures;
+  tests::TempDir dir;
+  host::PaceSettings settings{1.0, false, stderr, dir.File("")};
+  settings.pictures = &pictures;
+  ScriptedHost h(settings);
+  NoPresses presses;
+  platform::Page page;
+  page.SetPixel(5, 6, 1);
+  h.events.script = {{0, HostKey(KeyAction::kScreenshot)}};
+  h.host.Sync(0, page, presses);
+  ASSERT_EQ(pictures.saved.size(), 1u);
+  EXPECT_TRUE(pictures.saved[0] == page);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("kelvomar-1.png")));
 }
 
 TEST(PacedHost, ClosingTheWindowEndsTheProgram) {

@@ -63,6 +63,18 @@ class Clock {
   virtual ~Clock() = default;
   virtual std::uint64_t NowUs() = 0;  // real time, from any fixed origin
   virtual void SleepUntilUs(std::uint64_t us) = 0;
+  // Unpaced, the game never sleeps: this lets the rest of the machine have
+  // its turn now and then (about once per display refresh). A browser draws
+  // the picture and delivers keys only between our turns; a desktop shares
+  // the processor anyway.
+  virtual void Breathe() {}
+};
+
+// Where F12 puts the raw page.
+class PictureSaver {
+ public:
+  virtual ~PictureSaver() = default;
+  virtual void Save(const platform::Page& page) = 0;
 };
 
 }  // namespace kelvomar::host

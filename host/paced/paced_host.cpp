@@ -166,10 +166,14 @@ void PacedHost::PresentIfDue(const platform::Page& page) {
 }
 
 void PacedHost::Pace(std::uint64_t nowUs) {
+  const std::uint64_t realUs = clock_.NowUs();
   if (settings_.unpaced) {
+    if (realUs >= nextBreathUs_) {
+      clock_.Breathe();
+      nextBreathUs_ = clock_.NowUs() + static_cast<std::uint64_t>(1e6 / display_.RefreshHz());
+    }
     return;
   }
-  const std::uint64_t realUs = clock_.NowUs();
   if (!anchored_ || nowUs < anchorVirtualUs_) {
     anchored_ = true;
     anchorRealUs_ = realUs;
@@ -203,6 +207,10 @@ void PacedHost::SilenceTone() {
 }
 
 void PacedHost::Screenshot(const platform::Page& page) {
+  if (settings_.pictures != nullptr) {
+    settings_.pictures->Save(page);
+    return;
+  }
   const std::string path = FreeScreenshotName(settings_.screenshotFolder);
   std::string error;
   if (WritePagePng(page, path, error)) {

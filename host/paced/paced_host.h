@@ -20,6 +20,7 @@ struct PaceSettings {
   bool unpaced = false;          // --speed max: never sleep
   std::FILE* err = stderr;       // screenshot names and failures
   std::string screenshotFolder;  // "" for the current folder
+  PictureSaver* pictures = nullptr;  // F12 saves here instead of into the folder
 };
 
 class PacedHost final : public platform::Host {
@@ -56,6 +57,7 @@ class PacedHost final : public platform::Host {
   std::uint64_t anchorVirtualUs_ = 0;
   std::uint64_t nextPumpUs_ = 0;
   std::uint64_t nextPresentUs_ = 0;
+  std::uint64_t nextBreathUs_ = 0;
   bool hidden_ = false;
   bool redraw_ = true;             // the window needs the page even if unchanged
   bool paused_ = false;

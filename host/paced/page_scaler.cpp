@@ -71,6 +71,20 @@ int PageScaler::ChangedRuns(const Page& now, const Page& before, PageRuns& runs)
   return count;
 }
 
+int PageScaler::RowsToDraw(const Page& now, const Page& before, bool whole, RowList& rows) const {
+  if (whole) {
+    rows[0] = {0, height()};
+    return 1;
+  }
+  PageRuns runs;
+  const int count = ChangedRuns(now, before, runs);
+  for (int i = 0; i < count; ++i) {
+    const auto& run = runs[static_cast<std::size_t>(i)];
+    rows[static_cast<std::size_t>(i)] = RowsFor(run[0], run[1]);
+  }
+  return count;
+}
+
 // The foreground share (0..kSteps) of every target column along one page row.
 void PageScaler::Line(const Page& page, int row, std::uint8_t* levels) const {
   const std::uint8_t* bits = page.Row(row);

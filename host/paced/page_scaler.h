@@ -37,6 +37,12 @@ class PageScaler {
   using PageRuns = std::array<std::array<int, 2>, kMaxRuns>;
   static int ChangedRuns(const platform::Page& now, const platform::Page& before, PageRuns& runs);
 
+  // The target rows to draw again: all of them when whole, else those that
+  // show page rows that differ between now and before. Returns how many runs.
+  using RowList = std::array<Rows, kMaxRuns>;
+  int RowsToDraw(const platform::Page& now, const platform::Page& before, bool whole,
+                 RowList& rows) const;
+
   // Prepares for a picture of w x h (allocates; call on resize only).
   void Prepare(int w, int h, Scaling scaling);
   int width() const { return static_cast<int>(columns_.size()); }

@@ -103,22 +103,6 @@ bool SdlVideo::Replan(int w, int h, const SDL_PixelFormat* format) {
   return true;
 }
 
-// The picture rows to draw: all of them, or those that show page rows that
-// changed since the picture was last drawn.
-int SdlVideo::RowsToDraw(const Page& page, bool whole, RowList& rows) const {
-  if (whole) {
-    rows[0] = {0, scaler_.height()};
-    return 1;
-  }
-  PageScaler::PageRuns runs;
-  const int count = PageScaler::ChangedRuns(page, drawn_, runs);
-  for (int i = 0; i < count; ++i) {
-    const auto& run = runs[static_cast<std::size_t>(i)];
-    rows[static_cast<std::size_t>(i)] = scaler_.RowsFor(run[0], run[1]);
-  }
-  return count;
-}
-
 void SdlVideo::Present(const Page& page, bool whole) {
   if (renderer_ != nullptr) {
     PresentToRenderer(page, whole);
@@ -134,8 +118,8 @@ void SdlVideo::PresentToSurface(const Page& page, bool whole) {
     return;
   }
   whole = Replan(surface->w, surface->h, surface->format) || whole;
-  RowList rows;
-  const int count = picture_.w == 0 ? 0 : RowsToDraw(page, whole, rows);
+  PageScaler::RowList rows;
+  const int count = picture_.w == 0 ? 0 : scaler_.RowsToDraw(page, drawn_, whole, rows);
   if (count == 0 || (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)) {
     return;
   }
@@ -185,8 +169,8 @@ void SdlVideo::PresentToRenderer(const Page& page, bool whole) {
   if (texture_ == nullptr) {
     return;
   }
-  RowList rows;
-  const int count = RowsToDraw(page, whole, rows);
+  PageScaler::RowList rows;
+  const int count = scaler_.RowsToDraw(page, drawn_, whole, rows);
   for (int i = 0; i < count; ++i) {
     const PageScaler::Rows& r = rows[static_cast<std::size_t>(i)];
     const SDL_Rect changed{0, r.first, picture_.w, r.end - r.first};

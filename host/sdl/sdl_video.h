@@ -52,8 +52,6 @@ class SdlVideo final : public Display {
   bool Replan(int w, int h, const SDL_PixelFormat* format);
   void PresentToSurface(const platform::Page& page, bool whole);
   void PresentToRenderer(const platform::Page& page, bool whole);
-  using RowList = std::array<PageScaler::Rows, PageScaler::kMaxRuns>;
-  int RowsToDraw(const platform::Page& page, bool whole, RowList& rows) const;
   void ReadRefreshRate();
 
   VideoSettings settings_;

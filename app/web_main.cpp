@@ -1,0 +1,77 @@
+// The web build's entry: what the page's script calls. A run is the whole
+// program, as on the command line, for the options in the page's address;
+// the page starts another for "Play again".
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "app/run.h"
+#include "app/url_options.h"
+#include "host/paced/page_png.h"
+#include "host/web/dom_keys.h"
+#include "platform/page.h"
+
+namespace {
+
+// Every run records its presses here, so that "Save recording" can hand
+// them over at any moment, exactly as --record writes them.
+constexpr char kRecordingPath[] = "/kelvomar-recording.txt";
+constexpr int kExitBadInput = 2;
+
+}  // namespace
+
+extern "C" {
+
+// Runs the program once; returns its exit code. Error lines go to standard
+// error, which the page shows.
+EMSCRIPTEN_KEEPALIVE int kelvomar_web_run(const char* query) {
+  kelvomar::app::ParseResult parsed = kelvomar::app::ParseUrlOptions(query);
+  if (!parsed.ok) {
+    std::fprintf(stderr, "kelvomar: %s\n", parsed.error.c_str());
+    return kExitBadInput;
+  }
+  parsed.options.recordPath = kRecordingPath;
+  return kelvomar::app::Run(parsed.options, stderr);
+}
+
+// The recording so far, complete on the page's file system.
+EMSCRIPTEN_KEEPALIVE const char* kelvomar_web_recording() {
+  std::fflush(nullptr);
+  return kRecordingPath;
+}
+
+// A key press by the browser's names, mapped by the key table; packed as
+// dom_keys.h packs it. mods: 1 Shift, 2 Ctrl, 4 Alt, 8 Caps Lock. The page
+// keeps the browser from acting on the key when the game takes it.
+EMSCRIPTEN_KEEPALIVE std::int32_t kelvomar_web_map_key(const char* key, const char* code,
+                                                       int mods) {
+  const kelvomar::host::KeyMods keyMods{(mods & 1) != 0, (mods & 2) != 0, (mods & 4) != 0,
+                                        (mods & 8) != 0};
+  const kelvomar::host::MappedKey mapped = kelvomar::host::MapDomKey(key, code, keyMods);
+  return kelvomar::host::KeyIsTheGames(mapped) ? kelvomar::host::PackKey(mapped) : -1;
+}
+
+// The PNG of a raw page (the page's own bytes, row by row): its size goes to
+// *bytes, and the caller frees the result.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* kelvomar_web_page_png(const std::uint8_t* bits, int* bytes) {
+  kelvomar::platform::Page page;
+  for (int y = 0; y < kelvomar::platform::Page::kHeight; ++y) {
+    std::memcpy(page.Row(y), bits + y * kelvomar::platform::Page::kBytesPerRow,
+                kelvomar::platform::Page::kBytesPerRow);
+  }
+  std::vector<std::uint8_t> png;
+  kelvomar::host::EncodePagePng(page, png);
+  auto* out = static_cast<std::uint8_t*>(std::malloc(png.size()));
+  if (out != nullptr) {
+    std::memcpy(out, png.data(), png.size());
+    *bytes = static_cast<int>(png.size());
+  }
+  return out;
+}
+
+}  // extern "C"

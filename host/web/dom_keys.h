@@ -1,0 +1,29 @@
+#pragma once
+// The browser's keys through the key table: the names a browser gives a key
+// (KeyboardEvent.key and .code) become the host-neutral names of
+// host/paced/key_map.h, and the table gives their meaning. No browser here,
+// so that the native tests check it too.
+
+#include <cstdint>
+#include <string_view>
+
+#include "host/paced/key_map.h"
+
+namespace kelvomar::host {
+
+// What a key press means. key: the character typed, or the key's name
+// ("ArrowUp", "F5", "Pause"); code: the physical key ("Numpad8", "KeyA").
+// The browser has already applied Shift and Caps Lock to the characters it
+// reports; mods says which modifiers were down.
+MappedKey MapDomKey(std::string_view key, std::string_view code, KeyMods mods);
+
+// Whether the browser must not see the key: every key of the game and of the
+// host; not a lone modifier nor a key the game ignores (F11 stays the
+// browser's full screen, Ctrl+T its new tab).
+bool KeyIsTheGames(const MappedKey& mapped);
+
+// A mapped key as one number, to wait in the page's queue of events.
+std::int32_t PackKey(const MappedKey& mapped);
+MappedKey UnpackKey(std::int32_t packed);
+
+}  // namespace kelvomar::host

@@ -1,0 +1,272 @@
+#include "host/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "host/paced/host_parts.h"
+#include "host/paced/paced_host.h"
+#include "host/paced/page_png.h"
+#include "host/paced/page_scaler.h"
+#include "host/paced/square_wave.h"
+#include "host/web/dom_keys.h"
+
+// The page's script (web/kelvomar.js) gives the module a `page` object; these
+// are the only places that reach it.
+
+EM_JS(int, kelvomar_js_next_event, (std::int32_t* out), {
+  return Module.page.nextEvent(out);
+});
+EM_JS(int, kelvomar_js_event_waiting, (), {
+  return Module.page.eventWaiting() ? 1 : 0;
+});
+EM_ASYNC_JS(void, kelvomar_js_wait_event, (int timeoutMs), {
+  await Module.page.waitEvent(timeoutMs);
+});
+EM_ASYNC_JS(void, kelvomar_js_await_frame, (), {
+  await Module.page.awaitFrame();
+});
+EM_ASYNC_JS(void, kelvomar_js_breathe, (), {
+  await Module.page.breathe();
+});
+EM_JS(void, kelvomar_js_output_size, (int* out), {
+  Module.page.outputSize(out);
+});
+EM_JS(int, kelvomar_js_palette, (), {
+  return Module.page.palette();
+});
+EM_JS(void, kelvomar_js_layout, (int w, int h), {
+  Module.page.layout(w, h);
+});
+EM_JS(void, kelvomar_js_put_rows, (const std::uint32_t* pixels, int w, int first, int end), {
+  Module.page.putRows(pixels, w, first, end);
+});
+EM_JS(void, kelvomar_js_show_page, (const std::uint8_t* bits, int bytes), {
+  Module.page.showPage(bits, bytes);
+});
+EM_JS(void, kelvomar_js_toggle_fullscreen, (), {
+  Module.page.toggleFullscreen();
+});
+EM_JS(void, kelvomar_js_tone, (const std::int16_t* samples, int frames, int tailFrames, int follows), {
+  Module.page.tone(samples, frames, tailFrames, follows !== 0);
+});
+EM_JS(void, kelvomar_js_silence, (), {
+  Module.page.silence();
+});
+EM_JS(void, kelvomar_js_hold, (int held), {
+  Module.page.hold(held !== 0);
+});
+EM_JS(void, kelvomar_js_save_picture, (const std::uint8_t* png, int bytes), {
+  Module.page.savePicture(png, bytes);
+});
+
+namespace kelvomar::host {
+
+namespace {
+
+using platform::Page;
+
+// The page's events, as its script queues them.
+enum class PageEvent : std::int32_t { kKey, kQuit, kHidden, kShown, kRedraw };
+
+class WebEvents final : public EventSource {
+ public:
+  bool Poll(HostEvent& event) override {
+    std::int32_t raw[3] = {};
+    if (kelvomar_js_next_event(raw) == 0) {
+      return false;
+    }
+    switch (static_cast<PageEvent>(raw[0])) {
+      case PageEvent::kKey: event = {HostEvent::Kind::kKey, UnpackKey(raw[1]), raw[2] != 0}; break;
+      case PageEvent::kQuit: event = {HostEvent::Kind::kQuit, {}, false}; break;
+      case PageEvent::kHidden: event = {HostEvent::Kind::kHidden, {}, false}; break;
+      case PageEvent::kShown: event = {HostEvent::Kind::kShown, {}, false}; break;
+      case PageEvent::kRedraw: event = {HostEvent::Kind::kRedraw, {}, false}; break;
+      default: return false;
+    }
+    return true;
+  }
+  bool Wait(HostEvent& event, int timeoutMs) override {
+    if (kelvomar_js_event_waiting() == 0) {
+      kelvomar_js_wait_event(timeoutMs);
+    }
+    return Poll(event);
+  }
+};
+
+// The picture: drawn by the shared scaler into memory at the canvas's size in
+// device pixels, handed to the canvas row runs at a time.
+class WebCanvas final : public Display {
+ public:
+  explicit WebCanvas(Scaling scaling) : scaling_(scaling) {}
+
+  void Present(const Page& page, bool whole) override {
+    std::int32_t size[2] = {};
+    kelvomar_js_output_size(size);
+    const auto palette = static_cast<Palette>(kelvomar_js_palette());
+    if (size[0] != outputW_ || size[1] != outputH_ || palette != palette_) {
+      Replan(size[0], size[1], palette);
+      whole = true;
+    }
+    kelvomar_js_show_page(page.Row(0), Page::kBytesPerRow * Page::kHeight);
+    if (picture_.w == 0) {
+      return;
+    }
+    PageScaler::RowList rows;
+    const int count = scaler_.RowsToDraw(page, drawn_, whole, rows);
+    for (int i = 0; i < count; ++i) {
+      const PageScaler::Rows& r = rows[static_cast<std::size_t>(i)];
+      scaler_.Draw(page, r, ramp_, pixels_.data() + static_cast<std::ptrdiff_t>(r.first) * picture_.w,
+                   picture_.w);
+      kelvomar_js_put_rows(pixels_.data(), picture_.w, r.first, r.end);
+    }
+    drawn_ = page;
+  }
+  void ToggleFullscreen() override { kelvomar_js_toggle_fullscreen(); }
+  double RefreshHz() const override { return 60; }
+
+ private:
+  void Replan(int w, int h, Palette palette) {
+    outputW_ = w;
+    outputH_ = h;
+    palette_ = palette;
+    picture_ = PictureRect(w, h);
+    scaler_.Prepare(picture_.w, picture_.h, scaling_);
+    pixels_.assign(static_cast<std::size_t>(picture_.w) * static_cast<std::size_t>(picture_.h), 0);
+    // The canvas's pixels are red, green, blue and alpha bytes in memory order.
+    const Rgb fg = PhosphorColour(palette);
+    for (int level = 0; level <= PageScaler::kSteps; ++level) {
+      const Rgb c = Blend(fg, level, PageScaler::kSteps);
+      ramp_[static_cast<std::size_t>(level)] =
+          0xFF000000u | static_cast<std::uint32_t>(c.b) << 16 |
+          static_cast<std::uint32_t>(c.g) << 8 | c.r;
+    }
+    kelvomar_js_layout(picture_.w, picture_.h);
+  }
+
+  Scaling scaling_;
+  int outputW_ = -1;
+  int outputH_ = -1;
+  Palette palette_ = Palette::kWhite;
+  Rect picture_;
+  PageScaler scaler_;
+  PageScaler::Ramp ramp_{};
+  std::vector<std::uint32_t> pixels_;
+  Page drawn_;
+};
+
+// Each tone is drawn whole by the shared square wave the moment it starts
+// (its length is known then) and handed to Web Audio as one buffer, with the
+// wave's fade-out after it. A tone that follows the one before keeps the
+// wave's phase and is scheduled on the audio clock right where the other
+// ends, so the two join without a gap.
+class WebSpeaker final : public Speaker {
+ public:
+  WebSpeaker() { samples_.reserve(kReservedFrames); }
+
+  void Start(int hz, std::uint64_t lengthUs, bool follows) override {
+    const std::uint64_t frames = lengthUs * SquareWave::kSampleRate / 1'000'000;
+    if (follows) {
+      wave_.Follow(hz, frames);
+    } else {
+      wave_ = SquareWave();  // fades in from silence
+      wave_.Start(hz, frames, wave_.position());
+    }
+    samples_.resize(static_cast<std::size_t>(frames) + SquareWave::kRampFrames);
+    const int toneFrames = static_cast<int>(frames);
+    wave_.Render(samples_.data(), toneFrames);
+    SquareWave fading = wave_;
+    fading.Silence();
+    fading.Render(samples_.data() + toneFrames, SquareWave::kRampFrames);
+    kelvomar_js_tone(samples_.data(), toneFrames, SquareWave::kRampFrames, follows ? 1 : 0);
+  }
+  void Silence() override { kelvomar_js_silence(); }
+  void Hold(bool held) override { kelvomar_js_hold(held ? 1 : 0); }
+
+ private:
+  // Two seconds: longer than any tone the game plays.
+  static constexpr std::size_t kReservedFrames = 2 * SquareWave::kSampleRate;
+  SquareWave wave_;
+  std::vector<std::int16_t> samples_;
+};
+
+class WebClock final : public Clock {
+ public:
+  std::uint64_t NowUs() override { return static_cast<std::uint64_t>(emscripten_get_now() * 1000.0); }
+
+  // The browser's turn comes at its next animation frame; a sleep shorter
+  // than half a frame is not worth one. An event (the tab hidden, a key)
+  // ends the sleep early, so that the host sees it at once.
+  void SleepUntilUs(std::uint64_t us) override {
+    while (NowUs() + kHalfFrameUs < us && kelvomar_js_event_waiting() == 0) {
+      kelvomar_js_await_frame();
+    }
+  }
+  void Breathe() override { kelvomar_js_breathe(); }
+
+ private:
+  static constexpr std::uint64_t kHalfFrameUs = 8'000;
+};
+
+// F12 on the page: the raw page as a download.
+class DownloadedPictures final : public PictureSaver {
+ public:
+  void Save(const Page& page) override {
+    EncodePagePng(page, png_);
+    kelvomar_js_save_picture(png_.data(), static_cast<int>(png_.size()));
+  }
+
+ private:
+  std::vector<std::uint8_t> png_;
+};
+
+PaceSettings Pace(const WebSettings& settings, PictureSaver& pictures) {
+  PaceSettings pace;
+  pace.speed = settings.speed;
+  pace.unpaced = settings.unpaced;
+  pace.pictures = &pictures;
+  return pace;
+}
+
+class WebHost final : public platform::Host {
+ public:
+  explicit WebHost(const WebSettings& settings)
+      : canvas_(settings.scaling),
+        paced_(events_, canvas_, speaker_, clock_, Pace(settings, pictures_)) {}
+  WebHost(const WebHost&) = delete;
+  WebHost& operator=(const WebHost&) = delete;
+
+  // The program has ended: the picture stays as the program left it.
+  ~WebHost() override {
+    speaker_.Silence();
+    if (page_ != nullptr) {
+      canvas_.Present(*page_, true);
+    }
+  }
+
+  platform::SyncResult Sync(std::uint64_t nowUs, const Page& page,
+                            platform::PressSink& presses) override {
+    page_ = &page;
+    return paced_.Sync(nowUs, page, presses);
+  }
+  void StartTone(int hz, std::uint64_t lengthUs) override { paced_.StartTone(hz, lengthUs); }
+  void SilenceTone() override { paced_.SilenceTone(); }
+
+ private:
+  WebEvents events_;
+  WebCanvas canvas_;
+  WebSpeaker speaker_;
+  WebClock clock_;
+  DownloadedPictures pictures_;
+  PacedHost paced_;
+  const Page* page_ = nullptr;  // the machine's page, which outlives the host
+};
+
+}  // namespace
+
+std::unique_ptr<platform::Host> MakeWebHost(const WebSettings& settings) {
+  return std::make_unique<WebHost>(settings);
+}
+
+}  // namespace kelvomar::host

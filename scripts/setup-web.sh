@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs what the web page needs, and only what is missing: Debian's
+# emscripten and Node.js to build it; with --browser-tests also Debian's
+# Chromium and the tests' npm packages (playwright-core, never a browser of
+# its own). Safe to run every time. Prints the NODE_PATH that Debian's
+# emscripten needs to find its Node modules, for the caller to export.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(emscripten nodejs)
+if [ "${1:-}" = "--browser-tests" ]; then
+  packages+=(chromium npm)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}" >&2
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo="sudo"
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+if [ "${1:-}" = "--browser-tests" ] && [ ! -d tests/web/node_modules/playwright-core ]; then
+  echo "setup: npm ci in tests/web" >&2
+  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null)
+fi
+
+# Debian installs Node modules (acorn, which emscripten's optimiser needs)
+# outside Node's own search path.
+for folder in /usr/share/nodejs /usr/lib/nodejs; do
+  if [ -d "$folder/acorn" ]; then
+    echo "$folder"
+    exit 0
+  fi
+done
+echo "setup: no folder of Debian's Node modules with acorn found" >&2
+exit 1

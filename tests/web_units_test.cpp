@@ -1,0 +1,170 @@
+// The web page's pieces that need no browser: the browser's key names through
+// the key table, the options in the page's address, and the page as PNG bytes.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/url_options.h"
+#include "host/paced/page_png.h"
+#include "host/png.h"
+#include "host/web/dom_keys.h"
+#include "run_binary.h"
+
+namespace kelvomar {
+namespace {
+
+using host::KeyAction;
+using host::KeyMods;
+using host::MappedKey;
+using platform::PcKey;
+
+MappedKey Game(PcKey key) { return {KeyAction::kGame, key}; }
+MappedKey Char(char c) { return Game(PcKey::Character(c)); }
+MappedKey Host(KeyAction action) { return {action, PcKey{}}; }
+
+constexpr KeyMods kNone{};
+constexpr KeyMods kShift{true, false, false, false};
+constexpr KeyMods kCtrl{false, true, false, false};
+constexpr KeyMods kAlt{false, false, true, false};
+constexpr KeyMods kCaps{false, false, false, true};
+
+TEST(DomKeys, TheBrowsersKeysMeanWhatTheWindowsDo) {
+  const struct {
+    const char* key;
+    const char* code;
+    KeyMods mods;
+    MappedKey expected;
+  } cases[] = {
+      {"y", "KeyY", kNone, Char('y')},
+      {"Y", "KeyY", kShift, Char('Y')},
+      {"N", "KeyN", kCaps, Char('N')},
+      {"n", "KeyN", kCtrl, Char('n')},
+      // The browser has shifted these already: no second shift.
+      {"&", "Digit7", kShift, Char('&')},
+      {"/", "Digit7", kShift, Char('/')},  // Shift+7 on a German keyboard
+      {"#", "Backslash", kNone, Char('#')},
+      {" ", "Space", kNone, Char(' ')},
+      {"Enter", "Enter", kNone, Char('\r')},
+      {"Enter", "NumpadEnter", kNone, Char('\r')},
+      {"Enter", "Enter", kAlt, Host(KeyAction::kFullscreen)},
+      {"Escape", "Escape", kNone, Char('\x1b')},
+      {"Backspace", "Backspace", kNone, Char('\b')},
+      {"ArrowUp", "ArrowUp", kNone, Game(PcKey::Up())},
+      {"ArrowDown", "ArrowDown", kShift, Game(PcKey::Down())},
+      {"ArrowLeft", "ArrowLeft", kNone, Game(PcKey::Left())},
+      {"ArrowRight", "ArrowRight", kNone, Game(PcKey::Right())},
+      {"F5", "F5", kNone, Game(PcKey::Function(5))},
+      {"F7", "F7", kCtrl, Game(PcKey::Function(7))},
+      {"F10", "F10", kNone, Game(PcKey::Function(10))},
+      {"F12", "F12", kNone, Host(KeyAction::kScreenshot)},
+      {"Pause", "Pause", kNone, Host(KeyAction::kPause)},
+      {"Pause", "Pause", kCtrl, Game(PcKey::Break())},
+      {"Cancel", "Pause", kCtrl, Game(PcKey::Break())},
+      // The keypad types its digit with Num Lock on; off, it is a cursor key.
+      {"8", "Numpad8", kNone, Char('8')},
+      {"8", "Numpad8", kShift, Char('8')},
+      {"ArrowUp", "Numpad8", kNone, Game(PcKey::Up())},
+      {"+", "NumpadAdd", kNone, Char('+')},
+      {"Shift", "ShiftLeft", kShift, Host(KeyAction::kModifier)},
+      {"Control", "ControlRight", kCtrl, Host(KeyAction::kModifier)},
+      {"CapsLock", "CapsLock", kNone, Host(KeyAction::kModifier)},
+      {"F11", "F11", kNone, Host(KeyAction::kIgnore)},
+      {"Home", "Home", kNone, Host(KeyAction::kIgnore)},
+      {"Dead", "BracketLeft", kNone, Host(KeyAction::kIgnore)},
+      {"é", "Digit2", kNone, Host(KeyAction::kIgnore)},
+      {"Unidentified", "", kNone, Host(KeyAction::kIgnore)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(host::MapDomKey(c.key, c.code, c.mods), c.expected) << c.key << " " << c.code;
+  }
+}
+
+TEST(DomKeys, OnlyTheGamesKeysAreKeptFromTheBrowserAndTheyTravelIntact) {
+  EXPECT_TRUE(host::KeyIsTheGames(Char('y')));
+  EXPECT_TRUE(host::KeyIsTheGames(Game(PcKey::Break())));
+  EXPECT_TRUE(host::KeyIsTheGames(Host(KeyAction::kPause)));
+  EXPECT_TRUE(host::KeyIsTheGames(Host(KeyAction::kScreenshot)));
+  EXPECT_FALSE(host::KeyIsTheGames(Host(KeyAction::kIgnore)));
+  EXPECT_FALSE(host::KeyIsTheGames(Host(KeyAction::kModifier)));
+  for (const MappedKey& key : {Char('~'), Char('\r'), Game(PcKey::Function(10)), Game(PcKey::Right()),
+                               Game(PcKey::Break()), Host(KeyAction::kFullscreen)}) {
+    EXPECT_EQ(host::UnpackKey(host::PackKey(key)), key);
+    EXPECT_GE(host::PackKey(key), 0);  // the page reads a negative number as "not the game's"
+  }
+}
+
+TEST(UrlOptions, TheAddressGivesTheCommandLinesOptions) {
+  const auto r = app::ParseUrlOptions("palette=amber&scaling=nearest&speed=max&mute=1&replay=games%2Fa%20b.txt&until=5000");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.options.palette, app::Palette::kAmber);
+  EXPECT_EQ(r.options.scaling, app::Scaling::kNearest);
+  EXPECT_TRUE(r.options.unpaced);
+  EXPECT_TRUE(r.options.mute);
+  EXPECT_EQ(r.options.replayPath, "games/a b.txt");
+  EXPECT_EQ(r.options.until, 5000u);
+  EXPECT_FALSE(r.options.headless);
+
+  const auto plain = app::ParseUrlOptions("");
+  ASSERT_TRUE(plain.ok);
+  EXPECT_EQ(plain.options.speed, 1.0);
+  EXPECT_FALSE(plain.options.mute);
+  EXPECT_TRUE(app::ParseUrlOptions("speed=0.5&mute=0&&").ok);
+  EXPECT_EQ(app::ParseUrlOptions("speed=2&speed=3").options.speed, 3.0);  // the last one counts
+}
+
+TEST(UrlOptions, ABadOptionIsOneLineNamingItAsTheAddressDoes) {
+  const struct {
+    const char* query;
+    const char* error;
+  } cases[] = {
+      {"palette=pink", "palette: \"pink\" is not white, green or amber"},
+      {"until=0", "until: \"0\" is not a check point number (1 or more)"},
+      {"until=ten", "until: \"ten\""},
+      {"speed=fast", "speed: \"fast\" is not a factor"},
+      {"scaling=", "scaling: \"\" is neither sharp nor nearest"},
+      {"mute=yes", "mute: \"yes\" is neither 1 nor 0"},
+      {"replay=", "replay needs a file name"},
+      {"headless", "unknown option \"headless\" in the address"},
+      {"trace=t.txt", "unknown option \"trace\""},
+      {"palette=%zz", "broken %-escape"},
+      {"palette=%e", "broken %-escape"},
+      {"palette=%0a", "palette: \"\\x0a\""},
+  };
+  for (const auto& c : cases) {
+    const auto r = app::ParseUrlOptions(c.query);
+    EXPECT_FALSE(r.ok) << c.query;
+    EXPECT_NE(r.error.find(c.error), std::string::npos) << c.query << ": " << r.error;
+    EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+  }
+}
+
+TEST(PagePng, TheBytesAreAPngOfExactlyThePage) {
+  platform::Page page;
+  for (int y = 0; y < platform::Page::kHeight; ++y) {
+    for (int x = (y * 7) % 5; x < platform::Page::kWidth; x += 3 + y % 4) page.SetPixel(x, y, 1);
+  }
+  page.SetPixel(0, 0, 1);
+  page.SetPixel(639, 199, 1);
+  std::vector<std::uint8_t> png;
+  host::EncodePagePng(page, png);
+  const tests::TempDir dir;
+  const std::string path = dir.Write("page.png", std::string(png.begin(), png.end()));
+  platform::Page read;
+  std::string error;
+  ASSERT_TRUE(host::ReadPagePng(path, read, error)) << error;
+  EXPECT_EQ(read, page);
+
+  // A blank page: still a whole image, and the buffer is reused.
+  const auto* data = png.data();
+  host::EncodePagePng(platform::Page{}, png);
+  EXPECT_EQ(png.data(), data);
+  dir.Write("blank.png", std::string(png.begin(), png.end()));
+  ASSERT_TRUE(host::ReadPagePng(dir.File("blank.png"), read, error)) << error;
+  EXPECT_EQ(read, platform::Page{});
+}
+
+}  // namespace
+}  // namespace kelvomar

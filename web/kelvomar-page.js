@@ -1,0 +1,401 @@
+// The page around the program: the canvas, Web Audio, the browser's keys,
+// the buttons and the address's options. The program (kelvomar.js) reaches
+// this only through Module.page; the key table and the options' meaning stay
+// in the program.
+'use strict';
+
+(() => {
+  // The page's events, numbered as the program's host numbers them.
+  const EVENT = { key: 0, quit: 1, hidden: 2, shown: 3, redraw: 4 };
+  const PALETTES = ['white', 'green', 'amber'];  // in the program's order
+  const SAMPLE_RATE = 48000;  // the square wave's
+  const FADE_S = 0.001;       // a tone stopped short fades out this fast
+
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('picture');
+  const context = canvas.getContext('2d', { alpha: false });
+  const params = new URLSearchParams(location.search);
+
+  const stored = (name) => {
+    try { return localStorage.getItem('kelvomar.' + name); } catch { return null; }
+  };
+  const store = (name, value) => {
+    try { localStorage.setItem('kelvomar.' + name, value); } catch { /* private mode */ }
+  };
+
+  let module = null;      // the program, once loaded
+  let running = false;    // a run is under way
+  let errors = [];        // the run's lines on standard error
+  const events = [];      // waiting for the program's host: [kind, packed key, repeat]
+  let wakers = [];        // resolve whoever waits for an event or a frame
+  let pageBits = null;    // the raw page last shown, for "Save picture"
+  let pictures = 0;       // pictures saved so far, for their names
+  let imageData = null;   // the canvas's pixels in the program's memory
+
+  let palette = Math.max(0, PALETTES.indexOf(params.get('palette') || stored('palette') || 'white'));
+  let soundOn = params.get('mute') === '1' ? false : stored('sound') !== 'off';
+  let audio = null;       // the AudioContext, from the first key press or click
+  let held = false;       // the program sleeps: no sound
+  let voice = null;       // the tone sounding: { source, gain }
+  let voiceEnd = 0;       // when it ends on the audio clock
+
+  // ---- Events and waiting --------------------------------------------------
+
+  function wakeAll() {
+    const waiting = wakers;
+    wakers = [];
+    for (const wake of waiting) wake();
+  }
+
+  function queue(kind, packed = 0, repeat = false) {
+    if (!running) return;
+    events.push([kind, packed, repeat ? 1 : 0]);
+    wakeAll();
+  }
+
+  function waitFor(start) {
+    return new Promise((resolve) => {
+      let done = false;
+      const wake = () => { if (!done) { done = true; resolve(); } };
+      wakers.push(wake);
+      start(wake);
+    });
+  }
+
+  const channel = new MessageChannel();
+  const breaths = [];
+  channel.port1.onmessage = () => { const next = breaths.shift(); if (next) next(); };
+
+  // ---- Keys ----------------------------------------------------------------
+
+  function withStrings(strings, call) {
+    const top = module.stackSave();
+    try {
+      const pointers = strings.map((s) => {
+        const size = module.lengthBytesUTF8(s) + 1;
+        const p = module.stackAlloc(size);
+        module.stringToUTF8(s, p, size);
+        return p;
+      });
+      return call(...pointers);
+    } finally {
+      module.stackRestore(top);
+    }
+  }
+
+  // A key press, from the keyboard or an on-screen key: true when the game
+  // takes it, and then the browser must not act on it.
+  function press(key, code, mods, repeat) {
+    startSound();
+    if (!module) return false;
+    const packed = withStrings([key, code], (k, c) => module._kelvomar_web_map_key(k, c, mods));
+    if (packed < 0) return false;
+    queue(EVENT.key, packed, repeat);
+    return true;
+  }
+
+  function modsOf(e) {
+    return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
+      (e.getModifierState && e.getModifierState('CapsLock') ? 8 : 0);
+  }
+
+  // Tab moves between the buttons, and a focused button or list takes Enter,
+  // Space and the cursor keys: the keyboard reaches every control.
+  function isControlsKey(e) {
+    if (e.key === 'Tab') return true;
+    const target = e.target;
+    const onControl = target instanceof HTMLButtonElement || target instanceof HTMLSelectElement;
+    return onControl && (e.key === 'Enter' || e.key === ' ' || e.key.startsWith('Arrow'));
+  }
+
+  window.addEventListener('keydown', (e) => {
+    if (isControlsKey(e)) { startSound(); return; }
+    if (press(e.key, e.code, modsOf(e), e.repeat)) e.preventDefault();
+  }, true);
+
+  // On-screen keys for touch screens: each is a press of its real key.
+  if (window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0) {
+    document.body.classList.add('touch');
+  }
+  for (const button of document.querySelectorAll('#touch button')) {
+    button.addEventListener('pointerdown', (e) => {
+      e.preventDefault();  // no focus, no emulated mouse
+      press(button.dataset.key, button.dataset.code, 0, false);
+    });
+    button.addEventListener('click', (e) => {
+      if (e.detail === 0) press(button.dataset.key, button.dataset.code, 0, false);  // keyboard
+    });
+  }
+
+  document.addEventListener('visibilitychange', () => {
+    queue(document.hidden ? EVENT.hidden : EVENT.shown);
+  });
+  window.addEventListener('resize', () => queue(EVENT.redraw));
+  document.addEventListener('pointerdown', () => startSound(), true);
+
+  // ---- Sound ---------------------------------------------------------------
+
+  // Browsers let a page sound only after the player has done something.
+  function startSound() {
+    if (!soundOn) return;
+    if (!audio) {
+      try {
+        audio = new AudioContext({ latencyHint: 'interactive', sampleRate: SAMPLE_RATE });
+      } catch {
+        audio = null;
+        return;
+      }
+    }
+    if (audio.state === 'suspended' && !held) audio.resume();
+  }
+
+  function stopVoice(at) {
+    if (!voice) return;
+    const { source, gain } = voice;
+    voice = null;
+    gain.gain.setValueAtTime(1, at);
+    gain.gain.linearRampToValueAtTime(0, at + FADE_S);
+    source.stop(at + FADE_S);
+  }
+
+  // A tone drawn by the program: frames of tone, then tail frames of its
+  // fade-out. A tone that follows starts where the one before ends.
+  function tone(pointer, frames, tail, follows) {
+    if (!audio || !soundOn || audio.state !== 'running') return;
+    const now = audio.currentTime;
+    const when = follows && voiceEnd > now ? voiceEnd : now;
+    if (voice) {
+      if (when > now) voice.source.stop(when);  // its fade-out gives way to this tone
+      else stopVoice(now);
+      voice = null;
+    }
+    const samples = module.HEAP16.subarray(pointer >> 1, (pointer >> 1) + frames + tail);
+    const buffer = audio.createBuffer(1, samples.length, SAMPLE_RATE);
+    const data = buffer.getChannelData(0);
+    for (let i = 0; i < samples.length; i++) data[i] = samples[i] / 32768;
+    const source = audio.createBufferSource();
+    const gain = audio.createGain();
+    source.buffer = buffer;
+    source.connect(gain).connect(audio.destination);
+    source.start(when);
+    voice = { source, gain };
+    voiceEnd = when + frames / SAMPLE_RATE;
+  }
+
+  function silence() {
+    if (audio) stopVoice(audio.currentTime);
+    voiceEnd = 0;
+  }
+
+  function hold(on) {
+    held = on;
+    if (!audio) return;
+    if (on) audio.suspend(); else if (soundOn) audio.resume();
+  }
+
+  // ---- The picture ---------------------------------------------------------
+
+  function outputSize(pointer) {
+    const area = $('screen').getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    module.HEAP32[pointer >> 2] = Math.floor(area.width * ratio);
+    module.HEAP32[(pointer >> 2) + 1] = Math.floor(area.height * ratio);
+  }
+
+  // The canvas at w x h device pixels, as large on screen as that is.
+  function layout(w, h) {
+    const ratio = window.devicePixelRatio || 1;
+    canvas.width = w;
+    canvas.height = h;
+    canvas.style.width = `${w / ratio}px`;
+    canvas.style.height = `${h / ratio}px`;
+    imageData = null;
+  }
+
+  function putRows(pointer, w, first, end) {
+    const h = canvas.height;
+    if (!imageData || imageData.data.buffer !== module.HEAPU8.buffer ||
+        imageData.data.byteOffset !== pointer || imageData.width !== w) {
+      imageData = new ImageData(new Uint8ClampedArray(module.HEAPU8.buffer, pointer, w * h * 4), w, h);
+    }
+    context.putImageData(imageData, 0, 0, 0, first, w, end - first);
+  }
+
+  function showPage(pointer, bytes) {
+    if (!pageBits || pageBits.length !== bytes) pageBits = new Uint8Array(bytes);
+    pageBits.set(module.HEAPU8.subarray(pointer, pointer + bytes));
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else {
+      document.documentElement.requestFullscreen().catch(() => {});
+    }
+  }
+
+  // ---- Saving --------------------------------------------------------------
+
+  function download(bytes, name, type) {
+    const url = URL.createObjectURL(new Blob([bytes], { type }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  }
+
+  function savePng(pointer, bytes) {
+    pictures += 1;
+    download(module.HEAPU8.slice(pointer, pointer + bytes), `kelvomar-${pictures}.png`, 'image/png');
+  }
+
+  function savePicture() {
+    if (!module || !pageBits) return;
+    const bits = module._malloc(pageBits.length);
+    const size = module._malloc(4);
+    module.HEAPU8.set(pageBits, bits);
+    const png = module._kelvomar_web_page_png(bits, size);
+    if (png) savePng(png, module.HEAP32[size >> 2]);
+    module._free(png);
+    module._free(size);
+    module._free(bits);
+  }
+
+  function saveRecording() {
+    if (!module) return;
+    const path = module.UTF8ToString(module._kelvomar_web_recording());
+    let text;
+    try { text = module.FS.readFile(path); } catch { return; }  // nothing run yet
+    download(text, 'kelvomar-recording.txt', 'text/plain');
+  }
+
+  // ---- The controls --------------------------------------------------------
+
+  function soundLabel() { $('sound').textContent = soundOn ? 'Sound off' : 'Sound on'; }
+
+  // A button clicked with the mouse gives the focus back to the game, so
+  // that Space and Enter go on reaching it.
+  function onClick(id, action) {
+    $(id).addEventListener('click', (e) => {
+      action();
+      if (e.detail > 0) e.currentTarget.blur();
+    });
+  }
+
+  onClick('fullscreen', toggleFullscreen);
+  onClick('save-picture', savePicture);
+  onClick('save-recording', saveRecording);
+  onClick('sound', () => {
+    soundOn = !soundOn;
+    store('sound', soundOn ? 'on' : 'off');
+    soundLabel();
+    if (soundOn) startSound(); else silence();
+  });
+  onClick('play-again', () => { run(); });
+  $('palette').value = PALETTES[palette];
+  $('palette').addEventListener('change', (e) => {
+    palette = Math.max(0, PALETTES.indexOf(e.target.value));
+    store('palette', PALETTES[palette]);
+    e.target.blur();
+  });
+  soundLabel();
+
+  function status(text) { $('status').textContent = text; }
+
+  function fail(text) {
+    document.body.classList.add('failed');
+    $('message').textContent = text;
+    status('');
+  }
+
+  // ---- Running the program -------------------------------------------------
+
+  // The replay script named by the address, on the program's file system
+  // under the same name. Only a script on this site: the address is anyone's
+  // to write.
+  async function fetchReplay() {
+    const name = params.get('replay');
+    if (name === null || name === '') return true;
+    let url;
+    try { url = new URL(name, location.href); } catch { url = null; }
+    if (!url || url.origin !== location.origin) {
+      fail(`replay: '${name}' is not an address on this site; give one relative to the page`);
+      return false;
+    }
+    let text;
+    try {
+      const response = await fetch(url);
+      if (!response.ok) throw new Error(`${response.status} ${response.statusText}`.trim());
+      text = new Uint8Array(await response.arrayBuffer());
+    } catch (e) {
+      fail(`replay: cannot fetch '${name}': ${e.message}`);
+      return false;
+    }
+    const path = name.startsWith('/') ? name : `/${name}`;
+    const folder = path.slice(0, path.lastIndexOf('/'));
+    if (folder) module.FS.mkdirTree(folder);
+    module.FS.writeFile(path, text);
+    return true;
+  }
+
+  async function run() {
+    $('play-again').hidden = true;
+    document.body.classList.remove('failed');
+    status('');
+    if (!(await fetchReplay())) return;
+    errors = [];
+    events.length = 0;
+    running = true;
+    const code = await module.ccall('kelvomar_web_run', 'number', ['string'],
+      [location.search.slice(1)], { async: true });
+    running = false;
+    wakeAll();
+    silence();
+    if (code === 0) {
+      status('The program has ended.');
+      $('play-again').hidden = false;
+    } else {
+      fail(errors.map((line) => line.replace(/^kelvomar: /, '')).join('\n') ||
+        `The program failed (exit code ${code}).`);
+    }
+  }
+
+  const page = {
+    nextEvent(pointer) {
+      const event = events.shift();
+      if (!event) return 0;
+      module.HEAP32.set(event, pointer >> 2);
+      return 1;
+    },
+    eventWaiting: () => events.length > 0,
+    waitEvent: (timeoutMs) => waitFor((wake) => setTimeout(wake, timeoutMs)),
+    // The next animation frame; a hidden page has none, so a timer stands in.
+    awaitFrame: () => waitFor((wake) => {
+      requestAnimationFrame(wake);
+      if (document.hidden) setTimeout(wake, 100);
+    }),
+    breathe: () => new Promise((resolve) => { breaths.push(resolve); channel.port2.postMessage(0); }),
+    outputSize,
+    palette: () => palette,
+    layout,
+    putRows,
+    showPage,
+    toggleFullscreen,
+    tone,
+    silence,
+    hold,
+    savePicture: savePng,
+  };
+
+  createKelvomar({
+    page,
+    print: (line) => console.log(line),
+    printErr: (line) => { errors.push(line); console.warn(line); },
+  }).then((loaded) => {
+    module = loaded;
+    run();
+  }, (e) => fail(`The program could not start: ${e}`));
+})();
