@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The web page: installs what is missing (emscripten, Chromium, the tests'
+# npm packages), builds the site, and runs the browser tests in Debian's
+# Chromium against the native program (build/kelvomar, built if missing).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+NODE_PATH=$(bash scripts/setup-web.sh --browser-tests)
+export NODE_PATH
+bash scripts/web.sh --build-only
+if [ ! -x build/kelvomar ]; then
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j"$(nproc)" --target kelvomar
+fi
+cd tests/web
+node --test --test-reporter=spec

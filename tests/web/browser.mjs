@@ -1,0 +1,156 @@
+// What the browser tests share: the built site on a local server, Debian's
+// Chromium driven by playwright-core, the native program to compare with,
+// and a reader for the PNG files both write.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { inflateSync } from 'node:zlib';
+import { chromium } from 'playwright-core';
+
+import { serve } from '../../web/serve.mjs';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+export const site = process.env.KELVOMAR_SITE || join(root, 'build-web/site');
+export const binary = process.env.KELVOMAR_BINARY || join(root, 'build/kelvomar');
+export const fixtures = join(root, 'tests/fixtures');
+
+const CHROMIUM_FLAGS = [
+  '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  // Sound starts with the first key press, as on a real page; headless
+  // Chromium has no speakers but plays to none.
+  '--autoplay-policy=user-gesture-required',
+];
+
+// A scratch folder, removed by the returned function.
+export function scratch() {
+  const folder = mkdtempSync(join(tmpdir(), 'kelvomar-web-'));
+  return { folder, remove: () => rmSync(folder, { recursive: true, force: true }) };
+}
+
+// The site on a local server (with extra files: url path -> text) and a
+// fresh Chromium. Returns { url, browser, newPage, close }.
+export async function start({ extra = new Map() } = {}) {
+  const server = await serve(site, { extra });
+  const profile = scratch();
+  const browser = await chromium.launchPersistentContext(profile.folder, {
+    executablePath: process.env.KELVOMAR_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: CHROMIUM_FLAGS,
+    acceptDownloads: true,
+    viewport: { width: 1000, height: 720 },
+  });
+  return {
+    url: server.url,
+    browser,
+    async newPage(query = '') {
+      const page = await browser.newPage();
+      page.errors = [];
+      page.on('pageerror', (e) => page.errors.push(e.message));
+      await page.goto(server.url + query);
+      return page;
+    },
+    async close() {
+      await browser.close();
+      await server.close();
+      profile.remove();
+    },
+  };
+}
+
+// Waits until the program has ended (or failed) on the page.
+export async function ended(page, timeout = 120000) {
+  await page.waitForFunction(() => {
+    const again = document.getElementById('play-again');
+    return (again && !again.hidden) || document.body.classList.contains('failed');
+  }, null, { timeout });
+}
+
+// Clicks a button that downloads, and returns the file's bytes and name.
+export async function download(page, label, folder) {
+  const [file] = await Promise.all([
+    page.waitForEvent('download'),
+    page.getByRole('button', { name: label, exact: true }).click(),
+  ]);
+  const path = join(folder, file.suggestedFilename());
+  await file.saveAs(path);
+  return { name: file.suggestedFilename(), bytes: readFileSync(path) };
+}
+
+// The native program, headless; returns its trace's lines and its page.
+export function runNative(folder, { replay = '', until }) {
+  const args = ['--headless', '--until', String(until), '--screenshot', join(folder, 'native.png'),
+    '--trace', join(folder, 'native.trace')];
+  if (replay) {
+    writeFileSync(join(folder, 'native.replay'), replay);
+    args.push('--replay', join(folder, 'native.replay'));
+  }
+  execFileSync(binary, args, { stdio: ['ignore', 'ignore', 'pipe'] });
+  return {
+    trace: readFileSync(join(folder, 'native.trace'), 'utf8').split('\n').filter((l) => l),
+    page: readPng(readFileSync(join(folder, 'native.png'))),
+  };
+}
+
+// A 1-bit grey PNG as the page's own bytes: 200 rows of 80.
+export function readPng(bytes) {
+  const signature = '89504e470d0a1a0a';
+  if (bytes.subarray(0, 8).toString('hex') !== signature) throw new Error('not a PNG');
+  let offset = 8;
+  let width = 0;
+  let height = 0;
+  const data = [];
+  while (offset < bytes.length) {
+    const length = bytes.readUInt32BE(offset);
+    const type = bytes.toString('latin1', offset + 4, offset + 8);
+    const body = bytes.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 1 || body[9] !== 0 || body[12] !== 0) throw new Error('not a 1-bit grey PNG');
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    offset += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = Math.ceil(width / 8);
+  const out = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; x++) {
+      const a = x > 0 ? out[y * stride + x - 1] : 0;
+      const b = y > 0 ? out[(y - 1) * stride + x] : 0;
+      const c = x > 0 && y > 0 ? out[(y - 1) * stride + x - 1] : 0;
+      const p = a + b - c;
+      const pa = Math.abs(p - a);
+      const pb = Math.abs(p - b);
+      const pc = Math.abs(p - c);
+      const predictor = [0, a, b, (a + b) >> 1,
+        pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      out[y * stride + x] = (line[x] + predictor) & 0xff;
+    }
+  }
+  return { width, height, bits: out };
+}
+
+// Where two pages differ, as a short text ("" when they are the same).
+export function pageDifference(expected, actual) {
+  if (expected.width !== actual.width || expected.height !== actual.height) {
+    return `size ${actual.width} x ${actual.height}, expected ${expected.width} x ${expected.height}`;
+  }
+  let differing = 0;
+  let first = '';
+  for (let i = 0; i < expected.bits.length; i++) {
+    if (expected.bits[i] !== actual.bits[i]) {
+      differing += 1;
+      if (!first) first = `row ${Math.floor(i / 80)}, byte ${i % 80}`;
+    }
+  }
+  return differing === 0 ? '' : `${differing} bytes differ, the first at ${first}`;
+}
+
+export const loadedPlay = readFileSync(join(fixtures, 'loaded_play.replay'), 'utf8');

@@ -1,0 +1,189 @@
+// The web page in Debian's Chromium: the same program as the native one,
+// played with real keys, buttons, downloads and the address's options.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+
+import {
+  download, ended, loadedPlay, pageDifference, readPng, runNative, scratch, start,
+} from './browser.mjs';
+
+const scripts = new Map([
+  ['loaded.replay', loadedPlay],
+  ['y.replay', '1 Y\n'],
+  ['bad.replay', '# fine so far\n31 N\n40 F13\n'],
+]);
+let web;
+let files;
+
+before(async () => {
+  files = scratch();
+  web = await start({
+    extra: new Map([...scripts].map(([name, text]) => [`/scripts/${name}`, text])),
+  });
+});
+
+after(async () => {
+  await web.close();
+  files.remove();
+});
+
+// The program is running once it has drawn its first frame.
+function running(page) {
+  return page.waitForFunction(() => document.getElementById('picture').width > 0);
+}
+
+describe('the same replay and limit give the same page as natively', () => {
+  const cases = [
+    { what: 'the title with its rings', script: '', until: 60 },
+    { what: 'an instruction page', script: 'y.replay', until: 60 },
+    { what: 'play with charges in flight', script: 'loaded.replay', until: 5000 },
+    { what: 'an explosion', script: 'loaded.replay', until: 17795 },
+  ];
+  for (const c of cases) {
+    test(c.what, async () => {
+      const replay = c.script ? `&replay=scripts/${c.script}` : '';
+      const page = await web.newPage(`?speed=max&until=${c.until}${replay}`);
+      await ended(page);
+      assert.equal(await page.locator('#status').textContent(), 'The program has ended.');
+      const saved = await download(page, 'Save picture', files.folder);
+      assert.match(saved.name, /^kelvomar-\d+\.png$/);
+      const native = runNative(files.folder, { replay: scripts.get(c.script) || '', until: c.until });
+      assert.equal(pageDifference(native.page, readPng(saved.bytes)), '');
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+});
+
+test('real keys answer the title, drop a charge, change the speed, and F5 ends the program', async () => {
+  const page = await web.newPage('?speed=4');
+  await running(page);
+  await page.evaluate(() => { window.stillTheSamePage = true; });
+  await page.keyboard.press('n');
+  await page.waitForTimeout(4000);  // the sprites are built, play begins
+  await page.keyboard.press('F10');
+  await page.keyboard.press('ArrowUp');
+  await page.waitForTimeout(500);
+  const recording = (await download(page, 'Save recording', files.folder)).bytes.toString();
+  const keys = recording.split('\n').filter((l) => /^\d+ /.test(l)).map((l) => l.split(' ')[1]);
+  assert.deepEqual(keys, ['n', 'F10', 'Up']);
+  await page.keyboard.press('F5');
+  await ended(page, 10000);
+  assert.equal(await page.evaluate(() => window.stillTheSamePage), true, 'F5 reloaded the page');
+  const again = page.getByRole('button', { name: 'Play again', exact: true });
+  assert.equal(await again.isVisible(), true);
+  await again.click();
+  assert.equal(await again.isVisible(), false);
+  await page.keyboard.press('F5');
+  await ended(page, 10000);
+  assert.equal(await page.locator('#status').textContent(), 'The program has ended.');
+  assert.equal(await page.evaluate(() => window.stillTheSamePage), true);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('"Save recording" downloads a script that replays natively to the same page', async () => {
+  const page = await web.newPage('?speed=8&until=2500');
+  await running(page);
+  await page.keyboard.press('n');
+  await page.waitForTimeout(2000);
+  for (let i = 0; i < 3; i++) {
+    await page.keyboard.press('F10');
+    await page.waitForTimeout(150);
+  }
+  await page.keyboard.press('ArrowDown');
+  await ended(page);
+  const recording = await download(page, 'Save recording', files.folder);
+  assert.equal(recording.name, 'kelvomar-recording.txt');
+  const picture = await download(page, 'Save picture', files.folder);
+  const native = runNative(files.folder, { replay: recording.bytes.toString(), until: 2500 });
+  assert.equal(pageDifference(native.page, readPng(picture.bytes)), '');
+  await page.close();
+});
+
+test('the sound starts with the first key press and plays the trace\'s tones', async () => {
+  const page = await web.browser.newPage();
+  // Watch Web Audio: every buffer the page schedules, when and how long.
+  await page.addInitScript(() => {
+    window.tones = [];
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (when, ...rest) {
+      const data = this.buffer.getChannelData(0);
+      // The pitch from the half periods between the first and last crossing.
+      let crossings = 0;
+      let first = 0;
+      let last = 0;
+      let sign = 0;  // of the last sample that was not silent
+      for (let i = 0; i < data.length; i++) {
+        const now = Math.sign(data[i]);
+        if (now !== 0 && sign !== 0 && now !== sign) {
+          crossings += 1;
+          if (crossings === 1) first = i;
+          last = i;
+        }
+        if (now !== 0) sign = now;
+      }
+      window.tones.push({
+        when, now: this.context.currentTime, frames: data.length,
+        hz: ((crossings - 1) / 2) * (this.buffer.sampleRate / Math.max(1, last - first)),
+        state: this.context.state,
+      });
+      return start.call(this, when, ...rest);
+    };
+  });
+  await page.goto(`${web.url}?speed=2&until=19000&replay=scripts/loaded.replay`);
+  await page.keyboard.press('Home');  // a key press, and one the game ignores
+  await ended(page, 180000);
+  const tones = await page.evaluate(() => window.tones);
+  const native = runNative(files.folder, { replay: loadedPlay, until: 19000 });
+  const played = native.trace
+    .map((line) => line.split(' '))
+    .filter(([, op]) => op === 'PlayTone' || op === 'Beep')
+    .map(([, op, hz, ticks]) => (op === 'Beep' ? { hz: 800, ticks: 4 } : { hz: Number(hz), ticks: Number(ticks) }));
+  assert.ok(played.length >= 7, `only ${played.length} tones in the trace`);
+  assert.equal(tones.length, played.length);
+  const fadeFrames = 48;
+  for (let i = 0; i < played.length; i++) {
+    const want = played[i];
+    const got = tones[i];
+    assert.equal(got.state, 'running');
+    const virtualUs = Math.floor((want.ticks * 10000000) / 182);
+    const lengthFrames = Math.floor((Math.floor(virtualUs / 2) * 48000) / 1000000);  // at speed 2
+    assert.ok(Math.abs(got.frames - fadeFrames - lengthFrames) <= 1,
+      `tone ${i}: ${got.frames - fadeFrames} frames, expected ${lengthFrames}`);
+    assert.ok(Math.abs(got.hz - want.hz) <= want.hz * 0.05 + 5, `tone ${i}: ${got.hz} Hz, expected ${want.hz}`);
+    // Heard at once: scheduled for now, or right where the tone before ends.
+    assert.ok(got.when - got.now < 0.03, `tone ${i} scheduled ${got.when - got.now} s ahead`);
+  }
+  // The explosion's tones follow each other without a gap.
+  for (let i = 1; i < played.length; i++) {
+    const previous = tones[i - 1];
+    const gap = tones[i].when - (previous.when + (previous.frames - fadeFrames) / 48000);
+    if (Math.abs(gap) < 0.002) continue;
+    assert.ok(gap > 0, `tone ${i} overlaps the one before by ${-gap} s`);
+  }
+  await page.close();
+});
+
+describe('bad options and bad replay lines are said on the page, and nothing runs', () => {
+  const cases = [
+    { query: '?palette=pink', message: 'palette: "pink" is not white, green or amber' },
+    { query: '?until=0', message: 'until: "0" is not a check point number' },
+    { query: '?speed=fast&until=10', message: 'speed: "fast"' },
+    { query: '?frobnicate=1', message: 'unknown option "frobnicate"' },
+    { query: '?replay=scripts/bad.replay', message: 'scripts/bad.replay:3:' },
+    { query: '?replay=scripts/missing.replay', message: "cannot fetch 'scripts/missing.replay'" },
+    { query: '?replay=http://example.invalid/x.replay', message: 'not an address on this site' },
+  ];
+  for (const c of cases) {
+    test(c.query, async () => {
+      const page = await web.newPage(c.query);
+      await ended(page, 20000);
+      const message = await page.locator('#message').textContent();
+      assert.ok(message.includes(c.message), message);
+      assert.equal(message.split('\n').length, 1, message);
+      assert.equal(await page.locator('#picture').isVisible(), false);
+      await page.close();
+    });
+  }
+});
