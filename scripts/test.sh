@@ -22,5 +22,8 @@ ran+=("sanitized test suite")
 bash scripts/fuzz.sh --regression
 ran+=("fuzz regression")
 
+bash scripts/web-test.sh
+ran+=("web page in Chromium")
+
 summary=$(printf '%s, ' "${ran[@]}")
 echo "test.sh: all passed: ${summary%, }"

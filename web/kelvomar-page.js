@@ -99,8 +99,9 @@
       (e.getModifierState && e.getModifierState('CapsLock') ? 8 : 0);
   }
 
-  // Tab moves between the buttons, and a focused button or list takes Enter,
-  // Space and the cursor keys: the keyboard reaches every control.
+  // Host difference: Tab never reaches the game here. It moves between the
+  // buttons, and a focused button or list takes Enter, Space and the cursor
+  // keys, so that the keyboard reaches every control.
   function isControlsKey(e) {
     if (e.key === 'Tab') return true;
     const target = e.target;
