@@ -7,9 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(emscripten nodejs)
+packages=(emscripten)
 if [ "${1:-}" = "--browser-tests" ]; then
-  packages+=(chromium npm)
+  packages+=(chromium)
 fi
 
 missing=()
@@ -18,6 +18,14 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+# Node.js and npm by command: a machine may have them from another package
+# of Node.js than Debian's, which Debian's npm would conflict with.
+if ! command -v node >/dev/null; then
+  missing+=(nodejs)
+fi
+if [ "${1:-}" = "--browser-tests" ] && ! command -v npm >/dev/null; then
+  missing+=(npm)
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}" >&2
   sudo=""
