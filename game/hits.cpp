@@ -136,10 +136,6 @@ void Game::SinkSub(int k) {
 }
 
 // The pause between explosion frames: a busy count of 500, nothing else.
-void Game::BlastPause() {
-  for (int count = 1; count <= 500; ++count) {
-    CheckPoint();
-  }
-}
+void Game::BlastPause() { pc_.CheckPoints(500); }
 
 }  // namespace kelvomar::game

@@ -25,8 +25,36 @@ void Pc::RefreshAttention() {
   if (replayNext_ < replay_.size()) {
     attentionAt_ = std::min(attentionAt_, replay_[replayNext_].checkPoint);
   }
-  if (deferred_.count != 0) {
+  if (deferred_.count != 0 || keyboard_.HasDispatch()) {
     attentionAt_ = std::min(attentionAt_, checkPoints_ + 1);
+  }
+}
+
+// How many of the next check points would find nothing to do: no press due,
+// no trap to dispatch, not the limit, and the clock short of the host's moment.
+std::uint64_t Pc::QuietCheckPointsAhead() const {
+  if (attentionAt_ <= checkPoints_ + 1 || clockUs_ >= syncAtUs_) {
+    return 0;
+  }
+  std::uint64_t quiet = attentionAt_ - checkPoints_ - 1;
+  if (costs_.checkPoint != 0) {
+    // The last check point before the one that brings the clock to the moment.
+    quiet = std::min(quiet, (syncAtUs_ - clockUs_ - 1) / costs_.checkPoint);
+  }
+  return quiet;
+}
+
+void Pc::CheckPoints(int n) {
+  auto left = static_cast<std::uint64_t>(std::max(n, 0));
+  while (left != 0) {
+    const std::uint64_t quiet = std::min(QuietCheckPointsAhead(), left);
+    checkPoints_ += quiet;
+    clockUs_ += quiet * costs_.checkPoint;
+    left -= quiet;
+    if (left != 0) {
+      CheckPoint();
+      --left;
+    }
   }
 }
 
@@ -57,6 +85,7 @@ void Pc::Dispatch() {
   const TrapHandler handler = keyboard_.Handler(n);
   handler.run(handler.context);
   keyboard_.EndDispatch(n);
+  AttendToDispatch();
 }
 
 void Pc::SyncHost() {
@@ -95,6 +124,7 @@ void Pc::Press(PcKey key) {
     host_.SilenceTone();  // Ctrl+Break silences the speaker at once
     toneEndUs_ = std::min(toneEndUs_, clockUs_);
   }
+  AttendToDispatch();
 }
 
 // ---- Screen -------------------------------------------------------------------
@@ -259,6 +289,7 @@ void Pc::SetKeyTrap(int n, TrapHandler handler) {
 void Pc::KeyTrapOn(int n) {
   if (trace_.enabled()) Trace("KeyTrapOn").Number(n).End();
   keyboard_.TrapOn(n);
+  AttendToDispatch();
   clockUs_ += costs_.otherCall;
 }
 

@@ -4,6 +4,7 @@
 // here is one of the game's platform operations: it is traced, it is charged
 // to the virtual clock, and it knows nothing of ships or submarines.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -52,10 +53,14 @@ class Pc final : private PressSink {
   void CheckPoint() {
     ++checkPoints_;
     clockUs_ += costs_.checkPoint;
-    if (checkPoints_ >= attentionAt_ || clockUs_ >= syncAtUs_ || keyboard_.HasDispatch()) {
+    if (checkPoints_ >= attentionAt_ || clockUs_ >= syncAtUs_) {
       CheckPointSlow();
     }
   }
+  // A busy count: n check points in a row with nothing between them, as an
+  // empty counting loop of n turns makes. Each does all that CheckPoint
+  // does; a run of them with nothing to do is counted and charged at once.
+  void CheckPoints(int n);
 
   // ---- Screen -------------------------------------------------------------
   void SetGraphicsMode();           // selects the 640 x 200 page and clears it
@@ -110,6 +115,13 @@ class Pc final : private PressSink {
   void CheckPointSlow();
   void SyncHost();
   void RefreshAttention();
+  // A trap may just have been queued for dispatch: attend at the next check point.
+  void AttendToDispatch() {
+    if (keyboard_.HasDispatch()) {
+      attentionAt_ = std::min(attentionAt_, checkPoints_ + 1);
+    }
+  }
+  std::uint64_t QuietCheckPointsAhead() const;
   void Dispatch();
   void WaitForTone();
   TraceWriter& Trace(std::string_view operation) {
@@ -154,7 +166,7 @@ class Pc final : private PressSink {
   // back after a separate write of the clock (any screen operation's cost)
   // stalled the processor at every check point after it.
   std::uint64_t checkPoints_ = 0;
-  std::uint64_t attentionAt_ = 0;  // next check point with a press due or the limit
+  std::uint64_t attentionAt_ = 0;  // next check point with a press due, a trap to dispatch, or the limit
   std::uint64_t clockUs_ = 0;
   std::uint64_t syncAtUs_ = 0;     // the host's next moment
   std::uint64_t toneEndUs_ = 0;

@@ -124,6 +124,73 @@ TEST(CheckPoints, ReplayPressArrivesBeforeThatCheckPointDispatches) {
   EXPECT_EQ(pc.ReadKey(), "a");
 }
 
+// A busy count of n must be exactly n single check points: the same presses
+// at the same check points, the same handlers, the host called at the same
+// moments, the same limit. The host here asks to be called every 7.3 ms of
+// virtual time and presses F10 at every third call; the script presses keys
+// inside and between the counts; F10's handler runs a check point of its own.
+TEST(CheckPoints, ABusyCountIsExactlyThatManySingleCheckPoints) {
+  struct LoggingHost final : Host {
+    std::vector<std::uint64_t> syncs;
+    SyncResult Sync(std::uint64_t nowUs, const Page&, PressSink& presses) override {
+      syncs.push_back(nowUs);
+      if (syncs.size() % 3 == 0) presses.Press(PcKey::Function(10));
+      return {nowUs + 7'300, false};
+    }
+    void StartTone(int, std::uint64_t) override {}
+    void SilenceTone() override {}
+  };
+  struct Run {
+    LoggingHost host;
+    tests::TraceCapture trace;
+    std::unique_ptr<Pc> pc;
+    Run(std::uint32_t checkPointCost, std::uint64_t until) {
+      PcOptions options;
+      options.host = &host;
+      options.trace = trace.file();
+      options.until = until;
+      options.costs.checkPoint = checkPointCost;
+      options.replay = {{1, PcKey::Up()},        {250, PcKey::Function(10)},
+                        {499, PcKey::Character('a')}, {500, PcKey::Function(10)},
+                        {501, PcKey::Function(10)},   {1234, PcKey::Function(10)}};
+      pc = std::make_unique<Pc>(std::move(options));
+      pc->SetKeyTrap(10, {"DropCharge", &Handler, pc.get()});
+      pc->KeyTrapOn(10);
+    }
+    static void Handler(void* self) {
+      auto& pc = *static_cast<Pc*>(self);
+      pc.NextRandom();
+      pc.CheckPoint();
+    }
+  };
+  const std::uint32_t kCosts[] = {kDefaultCosts.checkPoint, 7, 0};
+  const std::uint64_t kLimits[] = {UINT64_MAX, 1, 500, 777};
+  const int kCounts[] = {500, 0, 1, 499, 120, 500, 3};
+  for (const std::uint32_t cost : kCosts) {
+    for (const std::uint64_t until : kLimits) {
+      Run singles(cost, until);
+      Run counts(cost, until);
+      for (const int n : kCounts) {
+        try {
+          for (int i = 0; i < n; ++i) singles.pc->CheckPoint();
+        } catch (const RunLimitReached&) {
+        }
+        try {
+          counts.pc->CheckPoints(n);
+        } catch (const RunLimitReached&) {
+        }
+        counts.pc->PlotPixel(1, 1, 1);  // some other clock cost between the counts
+        singles.pc->PlotPixel(1, 1, 1);
+      }
+      const std::string where = "cost " + std::to_string(cost) + ", until " + std::to_string(until);
+      EXPECT_EQ(counts.trace.Lines(), singles.trace.Lines()) << where;
+      EXPECT_EQ(counts.host.syncs, singles.host.syncs) << where;
+      EXPECT_EQ(counts.pc->checkPoints(), singles.pc->checkPoints()) << where;
+      EXPECT_EQ(counts.pc->clockUs(), singles.pc->clockUs()) << where;
+    }
+  }
+}
+
 // A formatted field never wraps: what would pass column 80 is cut, and the
 // row below stays blank; the cursor ends after column 80 as after any write there.
 TEST(PrintUsing, IsCutAtColumn80) {
