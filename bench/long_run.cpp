@@ -71,8 +71,13 @@ class Player final : public kelvomar::platform::Host {
   Memory early;  // measured at a tenth of the frames
   Memory late;   // measured at the last frame, in the same place
 
+  // Every pass at the start speed has the same number of frames.
+  static constexpr int kFramesPerPass =
+      (kelvomar::game::kPassStartX - kelvomar::game::kPassEndX) / kelvomar::game::kStartSpeed;
   std::uint64_t Frames() const {
-    return passes * 136 + static_cast<std::uint64_t>(570 - game->shipX) / 4;
+    return passes * kFramesPerPass +
+           static_cast<std::uint64_t>(kelvomar::game::kPassStartX - game->shipX) /
+               kelvomar::game::kStartSpeed;
   }
 
   kelvomar::platform::SyncResult Sync(std::uint64_t nowUs, const kelvomar::platform::Page&,
@@ -80,7 +85,7 @@ class Player final : public kelvomar::platform::Host {
     if (game == nullptr || game->shipX == 0) return {nowUs + 10'000, false};
     if (game->shipX > lastShipX) ++passes;
     lastShipX = game->shipX;
-    for (int k = 1; k <= 8; ++k) {
+    for (int k = 1; k <= kelvomar::game::kSlots; ++k) {
       if (game->chargeX[k] == 0) {
         presses.Press(PcKey::Function(10));
         break;
@@ -113,7 +118,7 @@ int main(int argc, char** argv) {
     game->StartUp();
     game->BuildSprites();
     game->SetUpPlayfield();
-    player.lastShipX = 570;
+    player.lastShipX = kelvomar::game::kPassStartX;
     game->MainLoop();
   } catch (const kelvomar::platform::ProgramEnd&) {
   }

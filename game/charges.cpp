@@ -8,7 +8,6 @@ namespace kelvomar::game {
 
 namespace {
 
-constexpr int kSlots = 8;
 constexpr int kLaunchOffset = 18;  // from the destroyer's left x to its middle
 
 }  // namespace
@@ -68,10 +67,14 @@ constexpr ChargeStageRow kChargeStages[] = {
     /* 4 */ {{kB, 9, 4}, {kB, 12, 9}, StageChange::kNone, 5},
     /* 5 */ {{kB, 12, 9}, {kB, 15, 13}, StageChange::kNone, 6},
     /* 6 */ {{kB, 15, 13}, {kB, 18, 17}, StageChange::kLeaveShip, 7},
-    /* 7 */ {{kB, 0, 17}, {kA, 0, 20}, StageChange::kEnterWater, 8},
-    /* 8 */ {{kA, 0, -3}, {kB, 0, 0}, StageChange::kSink, 9},
-    /* 9 */ {{kB, 0, -3}, {kA, 0, 0}, StageChange::kSink, 8},
+    /* 7 */ {{kB, 0, 17}, {kA, 0, 20}, StageChange::kEnterWater, kStageSinkingA},
+    /* 8 */ {{kA, 0, -3}, {kB, 0, 0}, StageChange::kSink, kStageSinkingB},
+    /* 9 */ {{kB, 0, -3}, {kA, 0, 0}, StageChange::kSink, kStageSinkingA},
 };
+// The hit test erases a sinking charge by its stage alone: each sinking
+// stage must erase the image that its name says stands.
+static_assert(kChargeStages[kStageSinkingA].erase.image == kA &&
+              kChargeStages[kStageSinkingB].erase.image == kB);
 
 constexpr int kWaterEntryY = 20;
 constexpr int kSinkPerUpdate = 3;
@@ -127,7 +130,7 @@ void Game::UpdateCharges() {
         CheckPoint();
         chargeY[i] = 0;
         CheckPoint();
-        chargeStage[i] = 0;
+        chargeStage[i] = kStageLaunched;
         CheckPoint();
       }
     }

@@ -12,9 +12,6 @@ namespace kelvomar::game {
 
 namespace {
 
-constexpr int kSlots = 8;
-constexpr int kSubs = 4;
-
 // The hit box around a submarine, against the place it takes next frame:
 // all four bounds count as a hit. chargeY is the middle row of the charge.
 constexpr int kBoxLeft = -4;
@@ -81,9 +78,6 @@ constexpr BlastFrame kBlastFrames[] = {
 };
 
 constexpr int kToneTicks = 1;
-constexpr int kStatusRow = 25;
-constexpr int kScoreColumn = 26;  // right after "Score:"
-constexpr int kCountColumn = 8;   // right after "Subs:"
 
 }  // namespace
 
@@ -93,14 +87,14 @@ constexpr int kCountColumn = 8;   // right after "Subs:"
 // added and rewritten on the status line.
 void Game::SinkSub(int k) {
   // The charge's image has its top 3 rows above chargeY, its middle row.
-  const ImageBuffer& charge = chargeStage[k] == 9 ? imgChargeB : imgChargeA;
+  const ImageBuffer& charge = chargeStage[k] == kStageSinkingB ? imgChargeB : imgChargeA;
   pc_.PutImageXor(chargeX[k], chargeY[k] - 3, charge);
   CheckPoint();
   chargeX[k] = 0;
   CheckPoint();
   chargeY[k] = 0;
   CheckPoint();
-  chargeStage[k] = 0;
+  chargeStage[k] = kStageLaunched;
   CheckPoint();
   pc_.PutImageXor(hitX - hitStep, hitY, imgSub);
   CheckPoint();
@@ -129,13 +123,15 @@ void Game::SinkSub(int k) {
   CheckPoint();
   subsSunk = subsSunk + 1;
   CheckPoint();
-  pc_.Locate(kStatusRow, kCountColumn);
+  pc_.Locate(kStatusRow, kSubsColumn);
   CheckPoint();
   pc_.PrintUsing(numberFormat, subsSunk, false);
   CheckPoint();
 }
 
-// The pause between explosion frames: a busy count of 500, nothing else.
-void Game::BlastPause() { pc_.CheckPoints(500); }
+// The pause between explosion frames: a busy count, nothing else.
+constexpr int kBlastPauseCount = 500;
+
+void Game::BlastPause() { pc_.CheckPoints(kBlastPauseCount); }
 
 }  // namespace kelvomar::game

@@ -20,13 +20,6 @@ namespace kelvomar::game {
 
 namespace {
 
-constexpr int kTrapF10 = 10;
-constexpr int kTrapUp = 11;
-constexpr int kTrapDown = 14;
-
-constexpr int kShipY = 7;           // the destroyer sails on the waves' crest
-constexpr int kPassStartX = 570;    // where every pass begins
-constexpr int kPassEndX = 26;       // a move to this x or less ends the pass
 constexpr int kSubExitX = 600;      // a submarine reaching this x leaves the sea
 
 }  // namespace
@@ -64,7 +57,7 @@ void Game::MainLoop() {
       pc_.KeyTrapStop(kTrapDown);
       CheckPoint();
 
-      for (int i = 1; i <= 4; ++i) {
+      for (int i = 1; i <= kSubs; ++i) {
         const bool placedLastFrame = subNew[i] == 1;
         CheckPoint();
         if (placedLastFrame) {
@@ -81,7 +74,7 @@ void Game::MainLoop() {
       shipX = shipX - shipSpeed;
       CheckPoint();
 
-      for (int i = 1; i <= 4; ++i) {
+      for (int i = 1; i <= kSubs; ++i) {
         subX[i] = subX[i] + subStep[i];
         CheckPoint();
         const bool leftTheSea = subX[i] >= kSubExitX;
@@ -97,13 +90,13 @@ void Game::MainLoop() {
         }
       }
 
-      pc_.KeyTrapStop(kTrapF10);
+      pc_.KeyTrapStop(kTrapDrop);
       CheckPoint();
       UpdateCharges();
       CheckPoint();
       CheckHits();
       CheckPoint();
-      pc_.KeyTrapOn(kTrapF10);  // a launch remembered during the hold runs here
+      pc_.KeyTrapOn(kTrapDrop);  // a launch remembered during the hold runs here
       CheckPoint();
 
       const bool passOver = shipX <= kPassEndX;

@@ -25,6 +25,13 @@ int StepForDepth(int depth) {
   return kDeepestStep;
 }
 
+// The draws a pick accepts: a start x for the four of a new game, a depth
+// (the image's top y) for every submarine placed.
+constexpr int kFirstStartX = 1;
+constexpr int kLastStartX = 590;
+constexpr int kShallowest = 20;
+constexpr int kDeepest = 180;
+
 // Every pick reseeds with the same value (seedValue is never assigned), so
 // only the low 8 bits of the generator carry over from one pick to the next
 // and each new game sees the same submarines in the same order. Players have
@@ -36,7 +43,7 @@ void Game::PickSubStart() {
   for (;;) {
     newSubX = platform::WholeDraw(pc_.NextRandom());
     CheckPoint();
-    const bool redraw = newSubX > 590 || newSubX < 1;
+    const bool redraw = newSubX > kLastStartX || newSubX < kFirstStartX;
     CheckPoint();
     if (!redraw) {
       break;
@@ -50,7 +57,7 @@ void Game::PickSubDepth() {
   for (;;) {
     newSubY = platform::WholeDraw(pc_.NextRandom());
     CheckPoint();
-    const bool redraw = newSubY > 180 || newSubY < 20;
+    const bool redraw = newSubY > kDeepest || newSubY < kShallowest;
     CheckPoint();
     if (!redraw) {
       break;

@@ -10,25 +10,17 @@ namespace kelvomar::game {
 constexpr char kWave[] = "c1 r3 u1 r3 u1 r3 d1 r3 d1 r3";
 constexpr int kWaves = 40;  // x = 0..600
 
-// Status line, text row 25: each number field begins right after its label.
-constexpr int kStatusRow = 25;
-constexpr int kSubsColumn = 3;    // "Subs:" 3..7, count 8..13
-constexpr int kScoreColumn = 20;  // "Score:" 20..25, score 26..31
-constexpr int kSpeedColumn = 51;  // "Speed in Knots:" 51..65, knots from 66
-
-constexpr int kStartSpeed = 4;  // pixels per frame, 12 knots
-
 void Game::SetUpPlayfield() {
   pc_.ClearPage();  // also puts the turtle at the page centre (320, 100)
   CheckPoint();
 
-  pc_.Locate(kStatusRow, kSubsColumn);
+  pc_.Locate(kStatusRow, kSubsLabelColumn);
   CheckPoint();
   pc_.PrintText("Subs:", false);
   CheckPoint();
   pc_.PrintUsing(numberFormat, subsSunk, false);
   CheckPoint();
-  pc_.Locate(kStatusRow, kScoreColumn);
+  pc_.Locate(kStatusRow, kScoreLabelColumn);
   CheckPoint();
   pc_.PrintText("Score:", false);
   CheckPoint();
@@ -46,35 +38,35 @@ void Game::SetUpPlayfield() {
   pc_.DrawLine(1, 190, 600, 190);  // the sea floor
   CheckPoint();
 
-  pc_.SetKeyTrap(10, Handler<&Game::DropCharge>("DropCharge"));
+  pc_.SetKeyTrap(kTrapDrop, Handler<&Game::DropCharge>("DropCharge"));
   CheckPoint();
-  pc_.KeyTrapOn(10);  // F10 is live from here on
+  pc_.KeyTrapOn(kTrapDrop);  // F10 is live from here on
   CheckPoint();
   // The speed keys are held until the main loop opens their window; a press
   // made meanwhile is remembered.
-  pc_.SetKeyTrap(11, Handler<&Game::SpeedUp>("SpeedUp"));
+  pc_.SetKeyTrap(kTrapUp, Handler<&Game::SpeedUp>("SpeedUp"));
   CheckPoint();
-  pc_.KeyTrapOn(11);
+  pc_.KeyTrapOn(kTrapUp);
   CheckPoint();
-  pc_.KeyTrapStop(11);
+  pc_.KeyTrapStop(kTrapUp);
   CheckPoint();
-  pc_.SetKeyTrap(14, Handler<&Game::SlowDown>("SlowDown"));
+  pc_.SetKeyTrap(kTrapDown, Handler<&Game::SlowDown>("SlowDown"));
   CheckPoint();
-  pc_.KeyTrapOn(14);
+  pc_.KeyTrapOn(kTrapDown);
   CheckPoint();
-  pc_.KeyTrapStop(14);
+  pc_.KeyTrapStop(kTrapDown);
   CheckPoint();
 
   shipSpeed = kStartSpeed;
   CheckPoint();
-  pc_.Locate(kStatusRow, kSpeedColumn);
+  pc_.Locate(kStatusRow, kSpeedLabelColumn);
   CheckPoint();
   pc_.PrintText("Speed in Knots:", false);
   CheckPoint();
-  pc_.PrintNumber(3 * shipSpeed, false);
+  pc_.PrintNumber(kKnotsPerStep * shipSpeed, false);
   CheckPoint();
 
-  for (int i = 1; i <= 4; ++i) {
+  for (int i = 1; i <= kSubs; ++i) {
     PickSubStart();
     CheckPoint();
     PickSubDepth();

@@ -14,9 +14,9 @@ void Game::StartUp() {
   CheckPoint();
   pc_.AssignSoftKey(7, kSoftKey7);
   CheckPoint();
-  pc_.SetKeyTrap(5, Handler<&Game::PanicKey>("PanicKey"));
+  pc_.SetKeyTrap(kTrapPanic, Handler<&Game::PanicKey>("PanicKey"));
   CheckPoint();
-  pc_.KeyTrapOn(5);  // from the next check point on, F5 ends the program anywhere
+  pc_.KeyTrapOn(kTrapPanic);  // from the next check point on, F5 ends the program anywhere
   CheckPoint();
   pc_.SetGraphicsMode();
   CheckPoint();

@@ -7,10 +7,7 @@ namespace kelvomar::game {
 
 namespace {
 
-constexpr int kTopSpeed = 8;          // pixels per frame
-constexpr int kKnotsPerStep = 3;      // knots shown for one pixel per frame
-constexpr int kSpeedRow = 25;
-constexpr int kSpeedColumn = 66;      // right after "Speed in Knots:"
+constexpr int kTopSpeed = 8;  // pixels per frame
 
 }  // namespace
 
@@ -50,7 +47,7 @@ void Game::SlowDown() {
 // two; the check point follows the print, so the count of check points (and
 // the pace) is unchanged and the last handler to print shows the speed.
 void Game::ShowSpeed() {
-  pc_.Locate(kSpeedRow, kSpeedColumn);
+  pc_.Locate(kStatusRow, kSpeedColumn);
   pc_.PrintNumber(kKnotsPerStep * shipSpeed, false);
   CheckPoint();
   CheckPoint();

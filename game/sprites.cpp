@@ -2,6 +2,7 @@
 // pixel by pixel in view of the player and captured from a fixed rectangle.
 // It runs once, between the front end and the playfield.
 
+#include <iterator>
 #include <span>
 #include <string_view>
 
@@ -26,19 +27,63 @@ void SetPattern(Game& g, std::span<const std::string_view> rows) {
 // counting as 0.
 int PatternColour(char c) { return c == ' ' ? 0 : c - '0'; }
 
-// Plots pattern rows 1..rows with character (c, r) at (x + c, y + r). Every
-// character is plotted, blanks included, so the pattern rewrites exactly
-// the pixels its characters cover and nothing to the right of a row's end.
-void PlotPattern(Game& g, int rows, int x, int y) {
-  for (int r = 1; r <= rows; ++r) {
-    const std::string& row = g.patternRows[static_cast<std::size_t>(r)];
+// A place on the page: a pattern's origin (its character (c, r) lands at
+// (x + c, y + r)).
+struct Origin {
+  int x;
+  int y;
+};
+
+// Plots pattern rows 1..rows from the origin. Every character is plotted,
+// blanks included, so the pattern rewrites exactly the pixels its
+// characters cover and nothing to the right of a row's end.
+void PlotPattern(Game& g, std::size_t rows, Origin at) {
+  for (std::size_t r = 1; r <= rows; ++r) {
+    const std::string& row = g.patternRows[r];
     const int length = static_cast<int>(row.size());
     for (int c = 1; c <= length; ++c) {
-      g.pc().PlotPixel(x + c, y + r, PatternColour(row[static_cast<std::size_t>(c - 1)]));
+      g.pc().PlotPixel(at.x + c, at.y + static_cast<int>(r),
+                       PatternColour(row[static_cast<std::size_t>(c - 1)]));
       g.pc().CheckPoint();
     }
   }
 }
+
+// Sets a pattern and plots all of its rows: how every image begins.
+void DrawPattern(Game& g, std::span<const std::string_view> rows, Origin at) {
+  SetPattern(g, rows);
+  PlotPattern(g, rows.size(), at);
+}
+
+// A rectangle captured into an image, both corners included.
+struct Rect {
+  int x1;
+  int y1;
+  int x2;
+  int y2;
+};
+
+void Capture(Game& g, const Rect& r, ImageBuffer& into) {
+  g.pc().CaptureImage(r.x1, r.y1, r.x2, r.y2, into);
+}
+
+// The charges are drawn in the top-left corner of a clear page and captured
+// 7 x 7; the others beside their labels and captured 36 x 8, the explosions
+// and the blank from the submarine's rectangle.
+constexpr Origin kChargeOrigin{0, 0};
+constexpr Rect kChargeRect{1, 1, 7, 7};
+constexpr Origin kShipOrigin{250, 54};
+constexpr Rect kShipRect{250, 55, 285, 62};
+constexpr Origin kSubOrigin{250, 94};
+constexpr Origin kBlastOrigin{250, 95};  // one row lower than the submarine
+constexpr Rect kSubRect{250, 95, 285, 102};
+
+// Text of the builder's page: row, column.
+constexpr int kWaitRow = 25;
+constexpr int kWaitColumn = 20;
+constexpr int kLabelColumn = 24;
+constexpr int kShipLabelRow = 8;
+constexpr int kSubLabelRow = 13;
 
 }  // namespace
 
@@ -92,16 +137,14 @@ void Game::BuildSprites() {
   CheckPoint();
 
   // The depth charges are drawn in the top-left corner of a clear page.
-  SetPattern(*this, kChargeAPattern);
-  PlotPattern(*this, 6, 0, 0);
-  pc_.CaptureImage(1, 1, 7, 7, imgChargeA);
+  DrawPattern(*this, kChargeAPattern, kChargeOrigin);
+  Capture(*this, kChargeRect, imgChargeA);
   CheckPoint();
 
   pc_.ClearPage();
   CheckPoint();
-  SetPattern(*this, kChargeBPattern);
-  PlotPattern(*this, 6, 0, 0);
-  pc_.CaptureImage(1, 1, 7, 7, imgChargeB);
+  DrawPattern(*this, kChargeBPattern, kChargeOrigin);
+  Capture(*this, kChargeRect, imgChargeB);
   CheckPoint();
 
   pc_.SetGraphicsMode();
@@ -111,27 +154,25 @@ void Game::BuildSprites() {
   pc_.ClearPage();
   CheckPoint();
 
-  pc_.Locate(25, 20);
+  pc_.Locate(kWaitRow, kWaitColumn);
   CheckPoint();
   pc_.PrintText("Please Wait - Setting Up Graphics...", false);
   CheckPoint();
 
-  pc_.Locate(8, 24);
+  pc_.Locate(kShipLabelRow, kLabelColumn);
   CheckPoint();
   pc_.PrintText("Ship", true);
   CheckPoint();
-  SetPattern(*this, kShipPattern);
-  PlotPattern(*this, 7, 250, 54);
-  pc_.CaptureImage(250, 55, 285, 62, imgShip);
+  DrawPattern(*this, kShipPattern, kShipOrigin);
+  Capture(*this, kShipRect, imgShip);
   CheckPoint();
 
-  pc_.Locate(13, 24);
+  pc_.Locate(kSubLabelRow, kLabelColumn);
   CheckPoint();
   pc_.PrintText("Sub", true);
   CheckPoint();
-  SetPattern(*this, kSubPattern);
-  PlotPattern(*this, 6, 250, 94);
-  pc_.CaptureImage(250, 95, 285, 102, imgSub);
+  DrawPattern(*this, kSubPattern, kSubOrigin);
+  Capture(*this, kSubRect, imgSub);
   CheckPoint();
 
   // The explosion frames are plotted one row lower than the submarine and
@@ -139,17 +180,16 @@ void Game::BuildSprites() {
   // frame keeps the submarine's periscope tip there as one pixel at column
   // 19. The explosion has always shown that dot above it; it is kept.
   ImageBuffer* const blasts[] = {&imgBlast1, &imgBlast2, &imgBlast3, &imgBlast4};
-  for (int k = 0; k < 4; ++k) {
-    SetPattern(*this, kBlastPatterns[k]);
-    PlotPattern(*this, 6, 250, 95);
-    pc_.CaptureImage(250, 95, 285, 102, *blasts[k]);
+  static_assert(std::size(blasts) == std::size(kBlastPatterns));
+  for (std::size_t k = 0; k < std::size(blasts); ++k) {
+    DrawPattern(*this, kBlastPatterns[k], kBlastOrigin);
+    Capture(*this, kSubRect, *blasts[k]);
     CheckPoint();
   }
 
   // Seven rows of blanks wipe the rectangle, the periscope tip included.
-  SetPattern(*this, kBlankPattern);
-  PlotPattern(*this, 7, 250, 94);
-  pc_.CaptureImage(250, 95, 285, 102, imgBlank);
+  DrawPattern(*this, kBlankPattern, kSubOrigin);
+  Capture(*this, kSubRect, imgBlank);
   CheckPoint();
 }
 

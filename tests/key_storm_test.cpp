@@ -164,7 +164,7 @@ StormResult RunStorm(const Storm& storm) {
     if (left.page() != statics.page()) {
       result.failure = "stray pixels in frame " + std::to_string(result.frames) +
                        " at check point " + std::to_string(pc->checkPoints()) +
-                       "; row 25 reads \"" + tests::RowText(left.page(), 25) + "\"";
+                       "; row 25 reads \"" + tests::RowText(left.page(), game::kStatusRow) + "\"";
     }
     if (shipDrawn) {
       lastFramePage = pc->page();
@@ -219,21 +219,22 @@ StormResult RunStorm(const Storm& storm) {
     // The status line of the last whole frame read back as text, each field
     // in its own columns. (The run may stop anywhere, even inside a speed
     // handler between its change and its print, so not the very last page.)
-    char count[16];
-    char score[16];
-    char knots[16];
+    char count[platform::kUsingLimit];
+    char score[platform::kUsingLimit];
+    char knots[platform::kUsingLimit];
     const auto text = [](const char* chars, int length) {
       return std::string(chars, static_cast<std::size_t>(length));
     };
     const std::string expected = tests::RowWith({
-        {3, "Subs:"},
-        {8, text(count, platform::FormatUsing("#####,", lastCount, count))},
-        {20, "Score:"},
-        {26, text(score, platform::FormatUsing("#####,", lastScore, score))},
-        {51, "Speed in Knots:"},
-        {66, text(knots, platform::FormatNumber(3 * lastSpeed, knots))},
+        {game::kSubsLabelColumn, "Subs:"},
+        {game::kSubsColumn, text(count, platform::FormatUsing("#####,", lastCount, count))},
+        {game::kScoreLabelColumn, "Score:"},
+        {game::kScoreColumn, text(score, platform::FormatUsing("#####,", lastScore, score))},
+        {game::kSpeedLabelColumn, "Speed in Knots:"},
+        {game::kSpeedColumn,
+         text(knots, platform::FormatNumber(game::kKnotsPerStep * lastSpeed, knots))},
     });
-    const std::string row = tests::RowText(lastFramePage, 25);
+    const std::string row = tests::RowText(lastFramePage, game::kStatusRow);
     if (row != expected) {
       result.failure = "row 25 reads \"" + row + "\"\ninstead of    \"" + expected + "\"";
     }

@@ -83,12 +83,12 @@ inline constexpr StandingCharge kStanding[10] = {
 
 // Erases from the screen every image the game state says is drawn.
 inline void EraseWhatTheStateSaysIsDrawn(const game::Game& g, bool shipDrawn, Screen& screen) {
-  if (shipDrawn) screen.PutXor(g.shipX + g.shipSpeed, 7, g.imgShip);
-  for (int i = 1; i <= 4; ++i) {
+  if (shipDrawn) screen.PutXor(g.shipX + g.shipSpeed, game::kShipY, g.imgShip);
+  for (int i = 1; i <= game::kSubs; ++i) {
     const int x = g.subNew[i] == 1 ? g.subX[i] : g.subX[i] - g.subStep[i];
     screen.PutXor(x, g.subY[i], g.imgSub);
   }
-  for (int k = 1; k <= 8; ++k) {
+  for (int k = 1; k <= game::kSlots; ++k) {
     if (g.chargeX[k] == 0) continue;
     const StandingCharge& at = kStanding[g.chargeStage[k]];
     if (at.image == nullptr) continue;
@@ -99,13 +99,14 @@ inline void EraseWhatTheStateSaysIsDrawn(const game::Game& g, bool shipDrawn, Sc
 
 // The static playfield's status line with the game's current numbers.
 inline void WriteStatusNumbers(const game::Game& g, Screen& screen) {
-  char text[16];
-  screen.Locate(25, 8);
-  screen.Print({text, static_cast<std::size_t>(platform::FormatUsing(g.numberFormat, g.subsSunk, text))});
-  screen.Locate(25, 26);
-  screen.Print({text, static_cast<std::size_t>(platform::FormatUsing(g.numberFormat, g.score, text))});
-  screen.Locate(25, 66);
-  screen.Print({text, static_cast<std::size_t>(platform::FormatNumber(3 * g.shipSpeed, text))});
+  char text[platform::kUsingLimit];
+  const auto print = [&](int column, int length) {
+    screen.Locate(game::kStatusRow, column);
+    screen.Print({text, static_cast<std::size_t>(length)});
+  };
+  print(game::kSubsColumn, platform::FormatUsing(g.numberFormat, g.subsSunk, text));
+  print(game::kScoreColumn, platform::FormatUsing(g.numberFormat, g.score, text));
+  print(game::kSpeedColumn, platform::FormatNumber(game::kKnotsPerStep * g.shipSpeed, text));
 }
 
 inline std::uint64_t SeedForThisRun() {
@@ -126,7 +127,7 @@ inline Screen StaticPlayfield() {
     g.BuildSprites();
     g.SetUpPlayfield();
     Screen screen = pc.screen();
-    for (int i = 1; i <= 4; ++i) screen.PutXor(g.subX[i], g.subY[i], g.imgSub);
+    for (int i = 1; i <= game::kSubs; ++i) screen.PutXor(g.subX[i], g.subY[i], g.imgSub);
     return screen;
   }();
   return statics;

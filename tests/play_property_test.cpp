@@ -81,8 +81,8 @@ TEST(PlayProperty, EveryImageIsErasedWhereItWasDrawn) {
     out << stray << " stray pixels, the first at (" << firstX << ", " << firstY << "), in frame "
         << frames << " at " << where << ", check point " << pc->checkPoints()
         << "; shipX " << g->shipX << ", shipSpeed " << g->shipSpeed << "\nrow 25 reads  \""
-        << tests::RowText(left.page(), 25) << "\"\ninstead of    \""
-        << tests::RowText(statics.page(), 25) << "\"";
+        << tests::RowText(left.page(), game::kStatusRow) << "\"\ninstead of    \""
+        << tests::RowText(statics.page(), game::kStatusRow) << "\"";
     failure = out.str();
     host.end = true;
   };
