@@ -48,8 +48,15 @@ class Game : public GameState {
 
   platform::Pc& pc() { return pc_; }
 
- protected:
+  // The check point after each step of a routine; the game's routines and
+  // their helpers all call this one.
   void CheckPoint() { pc_.CheckPoint(); }
+
+ protected:
+  // A step of the old program that has nothing left to do here (a jump, a
+  // return, a statement whose work moved): only its check point stays, so
+  // that traps run and the clock moves where they always did.
+  void EmptyStep() { pc_.CheckPoint(); }
 
   // A trap handler that runs one of this game's routines.
   template <void (Game::*Routine)()>

@@ -29,21 +29,22 @@ struct Prompt {
 };
 
 template <std::size_t N>
-void WritePage(platform::Pc& pc, const PageLine (&lines)[N], const Prompt& prompt) {
+void WritePage(Game& g, const PageLine (&lines)[N], const Prompt& prompt) {
+  platform::Pc& pc = g.pc();
   pc.ClearPage();
-  pc.CheckPoint();
+  g.CheckPoint();
   for (const PageLine& line : lines) {
     if (line.column != 0) {
       pc.Locate(line.row, line.column);
-      pc.CheckPoint();
+      g.CheckPoint();
     }
     pc.PrintText(line.text, true);
-    pc.CheckPoint();
+    g.CheckPoint();
   }
   pc.Locate(prompt.row, prompt.column);
-  pc.CheckPoint();
+  g.CheckPoint();
   pc.PrintText(prompt.text, false);
-  pc.CheckPoint();
+  g.CheckPoint();
 }
 
 }  // namespace
@@ -91,7 +92,7 @@ constexpr PageLine kPage2[] = {
 constexpr Prompt kPage2Prompt{25, 22, "Press any key to start "};
 
 void Game::InstructionPages() {
-  WritePage(pc_, kPage1, kPage1Prompt);
+  WritePage(*this, kPage1, kPage1Prompt);
   for (;;) {
     keyText = pc_.ReadKey();
     CheckPoint();
@@ -101,7 +102,7 @@ void Game::InstructionPages() {
       break;  // any key leads on; which one does not matter
     }
   }
-  WritePage(pc_, kPage2, kPage2Prompt);
+  WritePage(*this, kPage2, kPage2Prompt);
   TitleMarquee();
   CheckPoint();
 }
@@ -132,26 +133,26 @@ bool RunSlide(Game& g, const Slide& slide) {
   platform::Pc& pc = g.pc();
   for (;;) {
     g.keyText = pc.ReadKey();
-    pc.CheckPoint();
+    g.CheckPoint();
     const bool slideDone = g.marqueeColumn == slide.endColumn;
     if (slideDone && slide.restartColumn) {
       g.marqueeColumn = kSlideStartColumn;
     }
-    pc.CheckPoint();
+    g.CheckPoint();
     if (slideDone) {
       return false;
     }
     pc.Locate(kMarqueeRow, g.marqueeColumn);
-    pc.CheckPoint();
+    g.CheckPoint();
     pc.PrintText(slide.piece, false);
-    pc.CheckPoint();
+    g.CheckPoint();
     for (int count = 1; count <= g.marqueeDelay; ++count) {
-      pc.CheckPoint();
+      g.CheckPoint();
     }
     g.marqueeColumn = g.marqueeColumn - 1;
-    pc.CheckPoint();
+    g.CheckPoint();
     const bool keyRead = !g.keyText.empty();
-    pc.CheckPoint();
+    g.CheckPoint();
     if (keyRead) {
       return true;
     }

@@ -18,7 +18,7 @@ void Game::SpeedUp() {
   if (!atTop) {
     shipSpeed = shipSpeed + 1;
     CheckPoint();
-    CheckPoint();  // on to the common tail
+    EmptyStep();  // on to the common tail
   }
   ShowSpeed();
 }
@@ -30,7 +30,7 @@ void Game::SlowDown() {
   if (!stopped) {
     shipSpeed = shipSpeed - 1;
     CheckPoint();
-    CheckPoint();  // on to the common tail
+    EmptyStep();  // on to the common tail
   }
   ShowSpeed();
 }
@@ -50,8 +50,8 @@ void Game::ShowSpeed() {
   pc_.Locate(kStatusRow, kSpeedColumn);
   pc_.PrintNumber(kKnotsPerStep * shipSpeed, false);
   CheckPoint();
-  CheckPoint();
-  CheckPoint();  // back to wherever the handler interrupted
+  EmptyStep();  // the one that stood between the cursor and the print
+  EmptyStep();  // back to wherever the handler interrupted
 }
 
 // Clears the page and ends the program at once, wherever it was. Nothing is

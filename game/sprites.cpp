@@ -18,7 +18,7 @@ void SetPattern(Game& g, std::span<const std::string_view> rows) {
   int r = 1;
   for (const std::string_view row : rows) {
     g.patternRows[static_cast<std::size_t>(r)] = row;
-    g.pc().CheckPoint();
+    g.CheckPoint();
     ++r;
   }
 }
@@ -44,7 +44,7 @@ void PlotPattern(Game& g, std::size_t rows, Origin at) {
     for (int c = 1; c <= length; ++c) {
       g.pc().PlotPixel(at.x + c, at.y + static_cast<int>(r),
                        PatternColour(row[static_cast<std::size_t>(c - 1)]));
-      g.pc().CheckPoint();
+      g.CheckPoint();
     }
   }
 }
