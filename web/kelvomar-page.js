@@ -13,7 +13,7 @@
 
   const $ = (id) => document.getElementById(id);
   const canvas = $('picture');
-  const context = canvas.getContext('2d', { alpha: false });
+  const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
   const params = new URLSearchParams(location.search);
 
   const stored = (name) => {

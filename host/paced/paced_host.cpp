@@ -13,9 +13,11 @@ namespace kelvomar::host {
 namespace {
 
 // Unpaced, the game runs far ahead of real time: look at the window this
-// often in real time, and let the platform call only every so much virtual time.
+// often in real time, and let the platform call only every so much virtual
+// time (a few microseconds of real time, but each call reads the clock,
+// which in a browser is a call into JavaScript).
 constexpr std::uint64_t kUnpacedPumpUs = 2'000;
-constexpr std::uint64_t kUnpacedStepUs = 20'000;
+constexpr std::uint64_t kUnpacedStepUs = 500'000;
 // While asleep, nothing runs: wake this often only to stay a good citizen.
 constexpr int kSuspendWaitMs = 500;
 
@@ -64,8 +66,12 @@ platform::SyncResult PacedHost::Sync(std::uint64_t nowUs, const platform::Page& 
     result.endRequested = true;
     return result;
   }
-  PresentIfDue(page);
-  Pace(nowUs);
+  PresentIfDue(page, realUs);
+  if (settings_.unpaced) {
+    Breathe(realUs);
+  } else {
+    Pace(nowUs);
+  }
   const double step = settings_.unpaced ? kUnpacedStepUs : kStepUs * settings_.speed;
   result.nextSyncUs = nowUs + std::max<std::uint64_t>(1, static_cast<std::uint64_t>(step));
   return result;
@@ -125,7 +131,7 @@ void PacedHost::Suspend(const platform::Page& page) {
     }
     if (event.kind != HostEvent::Kind::kKey) {
       HandleWindow(event.kind);
-      PresentIfDue(page);
+      PresentIfDue(page, clock_.NowUs());
       continue;
     }
     if (event.repeat || !paused_) {
@@ -136,7 +142,7 @@ void PacedHost::Suspend(const platform::Page& page) {
       case KeyAction::kFullscreen:
         display_.ToggleFullscreen();
         redraw_ = true;
-        PresentIfDue(page);
+        PresentIfDue(page, clock_.NowUs());
         break;
       case KeyAction::kScreenshot: Screenshot(page); break;
       default: paused_ = false; break;
@@ -148,12 +154,10 @@ void PacedHost::Suspend(const platform::Page& page) {
 
 // Only a changed page is drawn, at most once per refresh of the display, and
 // nothing at all while the window is minimised.
-void PacedHost::PresentIfDue(const platform::Page& page) {
-  if (hidden_ || (!redraw_ && page == shown_)) {
-    return;
-  }
-  const std::uint64_t realUs = clock_.NowUs();
-  if (realUs < nextPresentUs_ && !redraw_) {
+void PacedHost::PresentIfDue(const platform::Page& page, std::uint64_t realUs) {
+  // The time first: comparing the pages costs more, and unpaced this runs
+  // thousands of times per refresh.
+  if (hidden_ || (!redraw_ && (realUs < nextPresentUs_ || page == shown_))) {
     return;
   }
   display_.Present(page, redraw_);
@@ -165,15 +169,15 @@ void PacedHost::PresentIfDue(const platform::Page& page) {
   nextPresentUs_ = realUs + static_cast<std::uint64_t>(intervalUs * 0.85);
 }
 
+void PacedHost::Breathe(std::uint64_t realUs) {
+  if (realUs >= nextBreathUs_) {
+    clock_.Breathe();
+    nextBreathUs_ = clock_.NowUs() + static_cast<std::uint64_t>(1e6 / display_.RefreshHz());
+  }
+}
+
 void PacedHost::Pace(std::uint64_t nowUs) {
   const std::uint64_t realUs = clock_.NowUs();
-  if (settings_.unpaced) {
-    if (realUs >= nextBreathUs_) {
-      clock_.Breathe();
-      nextBreathUs_ = clock_.NowUs() + static_cast<std::uint64_t>(1e6 / display_.RefreshHz());
-    }
-    return;
-  }
   if (!anchored_ || nowUs < anchorVirtualUs_) {
     anchored_ = true;
     anchorRealUs_ = realUs;
