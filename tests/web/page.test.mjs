@@ -3,9 +3,16 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
+import { execFileSync } from 'node:child_process';
+
 import {
-  download, ended, loadedPlay, pageDifference, readPng, runNative, scratch, start,
+  binary, download, ended, loadedPlay, pageDifference, readPng, runNative, scratch, start,
 } from './browser.mjs';
+
+// The keys of a recording, in order.
+function recordedKeys(text) {
+  return text.split('\n').filter((l) => /^\d+ /.test(l)).map((l) => l.split(' ')[1]);
+}
 
 const scripts = new Map([
   ['loaded.replay', loadedPlay],
@@ -65,8 +72,7 @@ test('real keys answer the title, drop a charge, change the speed, and F5 ends t
   await page.keyboard.press('ArrowUp');
   await page.waitForTimeout(500);
   const recording = (await download(page, 'Save recording', files.folder)).bytes.toString();
-  const keys = recording.split('\n').filter((l) => /^\d+ /.test(l)).map((l) => l.split(' ')[1]);
-  assert.deepEqual(keys, ['n', 'F10', 'Up']);
+  assert.deepEqual(recordedKeys(recording), ['n', 'F10', 'Up']);
   await page.keyboard.press('F5');
   await ended(page, 10000);
   assert.equal(await page.evaluate(() => window.stillTheSamePage), true, 'F5 reloaded the page');
@@ -95,6 +101,9 @@ test('"Save recording" downloads a script that replays natively to the same page
   await ended(page);
   const recording = await download(page, 'Save recording', files.folder);
   assert.equal(recording.name, 'kelvomar-recording.txt');
+  // The same writer as --record's: its first line names the version.
+  const version = execFileSync(binary, ['--version'], { encoding: 'utf8' }).trim();
+  assert.equal(recording.bytes.toString().split('\n')[0], `# ${version}`);
   const picture = await download(page, 'Save picture', files.folder);
   const native = runNative(files.folder, { replay: recording.bytes.toString(), until: 2500 });
   assert.equal(pageDifference(native.page, readPng(picture.bytes)), '');
@@ -186,4 +195,76 @@ describe('bad options and bad replay lines are said on the page, and nothing run
       await page.close();
     });
   }
+});
+
+test('Pause suspends the game until the next key, which is not passed on', async () => {
+  const page = await web.newPage('?speed=4');
+  await running(page);
+  await page.keyboard.press('n');
+  await page.waitForTimeout(3000);
+  await page.keyboard.press('Pause');
+  await page.waitForTimeout(300);
+  const before = await download(page, 'Save picture', files.folder);
+  await page.waitForTimeout(1000);
+  const after = await download(page, 'Save picture', files.folder);
+  assert.equal(pageDifference(readPng(before.bytes), readPng(after.bytes)), '', 'the game went on');
+  await page.keyboard.press('x');
+  await page.waitForTimeout(1000);
+  const resumed = await download(page, 'Save picture', files.folder);
+  assert.notEqual(pageDifference(readPng(after.bytes), readPng(resumed.bytes)), '', 'still paused');
+  const recording = (await download(page, 'Save recording', files.folder)).bytes.toString();
+  assert.deepEqual(recordedKeys(recording), ['n']);
+  await page.close();
+});
+
+test('the palette and the sound the player chooses are kept for the next visit', async () => {
+  const page = await web.newPage('?speed=max&until=60');
+  await ended(page);
+  assert.equal(await page.locator('#palette').inputValue(), 'white');
+  await page.locator('#palette').selectOption('amber');
+  await page.getByRole('button', { name: 'Sound off', exact: true }).click();
+  assert.equal(await page.getByRole('button', { name: 'Sound on', exact: true }).isVisible(), true);
+  await page.close();
+
+  const next = await web.newPage('?speed=max&until=60');
+  await ended(next);
+  assert.equal(await next.locator('#palette').inputValue(), 'amber');
+  assert.equal(await next.getByRole('button', { name: 'Sound on', exact: true }).isVisible(), true);
+  // The brightest pixel of the picture is the amber phosphor's.
+  const brightest = await next.evaluate(() => {
+    const canvas = document.getElementById('picture');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let best = [0, 0, 0];
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i] + data[i + 1] + data[i + 2] > best[0] + best[1] + best[2]) best = [data[i], data[i + 1], data[i + 2]];
+    }
+    return best;
+  });
+  assert.deepEqual(brightest, [0xff, 0xb0, 0x00]);
+  await next.locator('#palette').selectOption('white');  // as the other tests expect
+  await next.getByRole('button', { name: 'Sound on', exact: true }).click();
+  await next.close();
+});
+
+test('touch screens get on-screen keys, each a real key press', async () => {
+  const plain = await web.newPage('?speed=max&until=60');
+  assert.equal(await plain.locator('#touch').isVisible(), false);
+  await plain.close();
+
+  const page = await web.browser.newPage();
+  const cdp = await web.browser.newCDPSession(page);
+  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  await page.goto(`${web.url}?speed=4`);
+  await running(page);
+  assert.equal(await page.locator('#touch').isVisible(), true);
+  await page.getByRole('button', { name: 'N', exact: true }).click();
+  await page.waitForTimeout(3000);
+  await page.getByRole('button', { name: 'Drop a charge', exact: true }).click();
+  await page.getByRole('button', { name: 'Speed up', exact: true }).click();
+  await page.waitForTimeout(300);
+  await page.getByRole('button', { name: 'Panic', exact: true }).click();
+  await ended(page, 10000);
+  const recording = (await download(page, 'Save recording', files.folder)).bytes.toString();
+  assert.deepEqual(recordedKeys(recording), ['n', 'F10', 'Up', 'F5']);
+  await page.close();
 });
