@@ -63,6 +63,28 @@ try {
   }
   figures.firstFrame = `median ${median(firsts).toFixed(0)} ms (of ${firsts.map((t) => t.toFixed(0)).join(', ')})`;
 
+  // The sound's delay: a tone is scheduled for the moment it is asked for,
+  // and reaches the speakers after the context's own latency.
+  {
+    const page = await web.browser.newPage();
+    await page.addInitScript(() => {
+      const Original = window.AudioContext;
+      window.AudioContext = class extends Original {
+        constructor(...args) { super(...args); window.audioContext = this; }
+      };
+    });
+    await page.goto(web.url);
+    await page.keyboard.press('Home');
+    await page.waitForTimeout(500);
+    const latency = await page.evaluate(() => ({
+      base: window.audioContext.baseLatency, output: window.audioContext.outputLatency,
+      state: window.audioContext.state,
+    }));
+    figures.sound = `context ${latency.state}, base latency ${(latency.base * 1000).toFixed(1)} ms, ` +
+      `output latency ${(latency.output * 1000).toFixed(1)} ms`;
+    await page.close();
+  }
+
   // Processor time while playing at the normal pace: the loaded play, 30 s.
   {
     const page = await web.newPage('?replay=endless.replay');
