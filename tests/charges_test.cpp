@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "tests/charge_path.h"
 #include "tests/sea_game.h"
 
 namespace kelvomar {
@@ -39,19 +40,12 @@ TEST(DropCharge, DoesNothingWithAllEightSlotsInUse) {
   EXPECT_EQ(sea.pc->page(), page);
 }
 
-// The path of a charge launched at x = X, one image per update: the arc
-// through the air, the entry into the water, the sink 3 pixels at a time
-// with the two images alternating, and the last image at y = 185 that goes
-// again within its own update.
+// The path of a charge launched at x = X, one image per update, down to the
+// last image at y = 185, which goes again within its own update.
 std::vector<ImageAt> ExpectedPath(int X) {
-  std::vector<ImageAt> path = {
-      {"imgChargeA", X, 5},       {"imgChargeA", X + 3, 3},   {"imgChargeA", X + 6, 1},
-      {"imgChargeB", X + 9, 4},   {"imgChargeB", X + 12, 9},  {"imgChargeB", X + 15, 13},
-      {"imgChargeB", X + 18, 17}, {"imgChargeA", X + 18, 20},
-  };
-  for (int y = 23; y <= 185; y += 3) {
-    path.push_back({(y - 23) % 6 == 0 ? "imgChargeB" : "imgChargeA", X + 18, y});
-  }
+  std::vector<ImageAt> path;
+  for (int n = 1; n <= 63; ++n) path.push_back(tests::ChargeAfterUpdate(n, X));
+  EXPECT_EQ(path.back().y, 185);
   return path;
 }
 
@@ -63,13 +57,19 @@ TEST(UpdateCharges, CarriesAChargeAlongItsPathAndFreesTheSlotBelow185) {
   g.DropCharge();
 
   const std::vector<ImageAt> path = ExpectedPath(118);
-  ASSERT_EQ(path.size(), 63u);
   for (int update = 1; update <= 63; ++update) {
     g.UpdateCharges();
     if (update < 63) {
+      // The state as the play observer reads it: the x of the launch until
+      // update 7, then of the fall; the stage counts the updates in the
+      // air; chargeY is 0 in the air and 3 below the image's top in the water.
       SCOPED_TRACE(update);
       ASSERT_NE(g.chargeX[1], 0);
-      EXPECT_EQ(g.chargeY[1], update < 8 ? 0 : 23 + 3 * (update - 8));
+      EXPECT_EQ(g.chargeX[1], update < 7 ? 118 : 136);
+      if (update < 8) {
+        EXPECT_EQ(g.chargeStage[1], update);
+      }
+      EXPECT_EQ(g.chargeY[1], update < 8 ? 0 : path[static_cast<std::size_t>(update - 1)].y + 3);
     }
   }
   // The update that brought chargeY to exactly 185 kept the slot; the next freed it.

@@ -119,8 +119,11 @@ TEST(Ellipse, ClippedAtThePageEdgeWithoutFault) {
   Screen screen;
   screen.Ellipse(400, 20, 145, 1);  // reaches above the page
   EXPECT_GT(screen.page().CountForeground(), 0);
-  screen.Ellipse(0, 0, 700, 1);
-  screen.Ellipse(-50, 300, 10, 1);
+  const int before = screen.page().CountForeground();
+  EXPECT_GT(screen.Ellipse(-50, 300, 10, 1), 0) << "its points are still computed";
+  EXPECT_EQ(screen.page().CountForeground(), before) << "wholly off the page: nothing drawn";
+  screen.Ellipse(0, 0, 700, 1);  // the page holds only an arc of it
+  EXPECT_GT(screen.page().CountForeground(), before);
 }
 
 // An image with an unaligned pattern: every other pixel of a 36 x 8 block.

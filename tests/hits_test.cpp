@@ -121,7 +121,9 @@ TEST_P(Scoring, ASinkingPlaysTheExplosionAndScoresByDepth) {
   EXPECT_EQ(g.score, c.points);
   EXPECT_EQ(g.subsSunk, 1);
   EXPECT_EQ(g.subX[1], 1);
-  EXPECT_EQ(g.subY[1], g.newSubY);
+  // The first submarine placed in play is the same in every game.
+  EXPECT_EQ(g.subY[1], 129);
+  EXPECT_EQ(g.subStep[1], 2);
   EXPECT_EQ(g.subNew[1], 1);
 
   const std::vector<ImageAt> expectedImages = {
@@ -131,7 +133,7 @@ TEST_P(Scoring, ASinkingPlaysTheExplosionAndScoresByDepth) {
       {"imgBlast3", 200, c.depth},   {"imgBlast3", 200, c.depth},
       {"imgBlast4", 200, c.depth},   {"imgBlast4", 200, c.depth},
       {"imgBlank", 200, c.depth},    {"imgBlank", 200, c.depth},
-      {"imgSub", 1, g.newSubY},
+      {"imgSub", 1, 129},
   };
   EXPECT_EQ(sea.Images("img"), expectedImages);
 
@@ -168,7 +170,7 @@ TEST(HitTest, TwoHitsInOneTestPlayTwoExplosionsInSlotOrder) {
   g.CheckHits();
 
   EXPECT_EQ(g.subsSunk, 2);
-  EXPECT_EQ(g.score, 2 * 140 / 25 + 2 * 100 / 25);
+  EXPECT_EQ(g.score, 11 + 8);  // depth 140, then depth 100
   std::vector<ImageAt> firstFrames;
   for (const auto& at : sea.Images("imgBlast1")) firstFrames.push_back(at);
   EXPECT_EQ(firstFrames, (std::vector<ImageAt>{{"imgBlast1", 500, 140},

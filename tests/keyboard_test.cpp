@@ -248,7 +248,9 @@ TEST(BreakKey, ReadKeyTakesItAsCode3) {
   pc.Press(PcKey::Break());
   EXPECT_EQ(pc.ReadKey(), "\x03");
   EXPECT_EQ(pc.ReadKey(), "") << "the soft-key text being delivered was dropped";
-  pc.PlayTone(1000, 2);  // the flag was consumed: tones go on
+  // The flag was consumed: tones go on.
+  EXPECT_NO_THROW(pc.PlayTone(1000, 2));
+  EXPECT_TRUE(pc.ToneSounding());
 }
 
 TEST(BreakKey, NextToneWritesBreakAndEndsTheProgram) {

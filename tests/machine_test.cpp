@@ -49,11 +49,17 @@ TEST(Random, FromTheStartState) {
   EXPECT_EQ(g.state(), 5u);
   g.Reseed(0);
   EXPECT_EQ(g.state(), 5u);
-  const float r = g.Next();
-  const std::uint32_t expected = (5u * 214013u + 1744579u) % (1u << 24);
-  EXPECT_EQ(g.state(), expected);
-  EXPECT_EQ(r, static_cast<float>(expected) / 16777216.0f);
-  EXPECT_EQ(static_cast<double>(r), expected / 16777216.0) << "exact in single precision";
+  // The first three states from the start, worked out by hand.
+  const struct {
+    std::uint32_t state;
+    double value;  // state / 2^24, exact in single precision
+  } draws[] = {{2814644, 0.16776585578918457}, {2987687, 0.1780800223350525},
+               {9123534, 0.5438050031661987}};
+  for (const auto& d : draws) {
+    const float r = g.Next();
+    EXPECT_EQ(g.state(), d.state);
+    EXPECT_EQ(static_cast<double>(r), d.value);
+  }
 }
 
 TEST(Random, ReseedReplacesBits8To23AndKeepsTheLowByte) {

@@ -13,35 +13,38 @@ namespace kelvomar {
 namespace {
 
 using tests::GameOnPc;
-
-struct Placement {
-  int x, y, step;
-  bool operator==(const Placement&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Placement& p) {
-  return out << "(" << p.x << ", " << p.y << ", step " << p.step << ")";
-}
+using tests::Placement;
 
 TEST(PlacementTest, EveryNewGameStartsWithTheSameFourSubmarines) {
-  const Placement expected[] = {{167, 166, 1}, {81, 94, 3}, {254, 131, 2}, {22, 101, 3}};
   GameOnPc s;
   s.game.StartUp();
-  for (const Placement& want : expected) {
+  for (const Placement& want : tests::kFirstFour) {
     s.game.PickSubStart();
     s.game.PickSubDepth();
     EXPECT_EQ((Placement{s.game.newSubX, s.game.newSubY, s.game.newSubStep}), want);
   }
 }
 
+// The depth bands by their edges, shallowest first: each depth from this
+// one down to the next entry's moves `step` pixels per frame.
+struct BandEdge {
+  int depth, step;
+};
+constexpr BandEdge kBandEdges[] = {{20, 5},  {69, 5},  {70, 3},  {119, 3},
+                                   {120, 2}, {149, 2}, {150, 1}, {180, 1}};
+
+// The step of a depth 20..180, read from the edges above.
+int StepFromTheEdges(int depth) {
+  int step = 0;
+  for (const BandEdge& edge : kBandEdges) {
+    if (edge.depth <= depth) step = edge.step;
+  }
+  return step;
+}
+
 TEST(PlacementTest, StepFollowsTheDepthBands) {
-  struct Case {
-    int depth, step;
-  };
-  const Case cases[] = {{20, 5},  {69, 5},  {70, 3},  {119, 3}, {120, 2},
-                        {149, 2}, {150, 1}, {180, 1}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(game::StepForDepth(c.depth), c.step) << "depth " << c.depth;
+  for (const BandEdge& edge : kBandEdges) {
+    EXPECT_EQ(game::StepForDepth(edge.depth), edge.step) << "depth " << edge.depth;
   }
 }
 
@@ -82,7 +85,7 @@ TEST(PlacementTest, EveryGeneratorStateGivesAPlacementOnThePage) {
     const Pick depth = PickAfter<&game::Game::PickSubDepth>(advance);
     EXPECT_GE(depth.result.y, 20);
     EXPECT_LE(depth.result.y, 180);
-    EXPECT_EQ(depth.result.step, game::StepForDepth(depth.result.y));
+    EXPECT_EQ(depth.result.step, StepFromTheEdges(depth.result.y));
     mostDepthDraws = std::max(mostDepthDraws, depth.draws);
 
     // Same low 8 bits, different high bits: the same pick.

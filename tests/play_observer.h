@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "game/game.h"
 #include "platform/pc.h"
 #include "platform/screen.h"
+#include "tests/charge_path.h"
 
 namespace kelvomar::tests {
 
@@ -60,26 +62,18 @@ class EndOnRequest final : public platform::Host {
   void SilenceTone() override {}
 };
 
-// Where a charge's image stands between two updates, by its stage: x from
-// chargeX; y from the top of the page in the air, from chargeY in the water.
-struct StandingCharge {
-  const platform::ImageBuffer game::GameState::*image;  // nullptr: nothing drawn
-  int dx;
-  int dy;
-  bool fromChargeY;
-};
-inline constexpr StandingCharge kStanding[10] = {
-    {nullptr, 0, 0, false},
-    {&game::GameState::imgChargeA, 0, 5, false},
-    {&game::GameState::imgChargeA, 3, 3, false},
-    {&game::GameState::imgChargeA, 6, 1, false},
-    {&game::GameState::imgChargeB, 9, 4, false},
-    {&game::GameState::imgChargeB, 12, 9, false},
-    {&game::GameState::imgChargeB, 15, 13, false},
-    {&game::GameState::imgChargeB, 0, 17, false},
-    {&game::GameState::imgChargeA, 0, -3, true},
-    {&game::GameState::imgChargeB, 0, -3, true},
-};
+// Where a charge's image stands between two updates, from its state and the
+// path as the player sees it (not from the game's stage table). A charge
+// just launched has no image yet.
+inline std::optional<ImageAt> StandingCharge(const game::Game& g, int k) {
+  if (g.chargeX[k] == 0 || g.chargeStage[k] == game::kStageLaunched) return std::nullopt;
+  const bool inWater = g.chargeY[k] != 0;
+  const int update = inWater ? kFirstWaterUpdate +
+                                   (g.chargeY[k] - kChargeYBelowTop - kWaterTopY) / kSinkPerUpdate
+                             : g.chargeStage[k];
+  const bool onItsFall = update >= static_cast<int>(kChargeArc.size());
+  return ChargeAfterUpdate(update, g.chargeX[k] - (onItsFall ? kFallDx : 0));
+}
 
 // Erases from the screen every image the game state says is drawn.
 inline void EraseWhatTheStateSaysIsDrawn(const game::Game& g, bool shipDrawn, Screen& screen) {
@@ -89,11 +83,9 @@ inline void EraseWhatTheStateSaysIsDrawn(const game::Game& g, bool shipDrawn, Sc
     screen.PutXor(x, g.subY[i], g.imgSub);
   }
   for (int k = 1; k <= game::kSlots; ++k) {
-    if (g.chargeX[k] == 0) continue;
-    const StandingCharge& at = kStanding[g.chargeStage[k]];
-    if (at.image == nullptr) continue;
-    screen.PutXor(g.chargeX[k] + at.dx, (at.fromChargeY ? g.chargeY[k] : 0) + at.dy,
-                  g.*at.image);
+    if (const std::optional<ImageAt> at = StandingCharge(g, k)) {
+      screen.PutXor(at->x, at->y, at->image == "imgChargeA" ? g.imgChargeA : g.imgChargeB);
+    }
   }
 }
 

@@ -69,18 +69,13 @@ TEST_F(PlayfieldTest, SeaSurfaceAndFloorAreDrawn) {
 }
 
 TEST_F(PlayfieldTest, FourSubmarinesStandAtTheirPlaces) {
-  const int x[] = {0, 167, 81, 254, 22};
-  const int y[] = {0, 166, 94, 131, 101};
-  const int step[] = {0, 1, 3, 2, 3};
-  for (std::size_t i = 1; i <= 4; ++i) {
-    EXPECT_EQ(g.subX[i], x[i]) << i;
-    EXPECT_EQ(g.subY[i], y[i]) << i;
-    EXPECT_EQ(g.subStep[i], step[i]) << i;
+  for (std::size_t i = 1; i <= game::kSubs; ++i) {
+    EXPECT_EQ((tests::Placement{g.subX[i], g.subY[i], g.subStep[i]}), tests::kFirstFour[i - 1]) << i;
     EXPECT_EQ(g.subNew[i], 1) << i;
   }
   // Erasing the four submarines leaves exactly the waves, the floor and
   // the status line.
-  for (std::size_t i = 1; i <= 4; ++i) s.pc->PutImageXor(g.subX[i], g.subY[i], g.imgSub);
+  for (std::size_t i = 1; i <= game::kSubs; ++i) s.pc->PutImageXor(g.subX[i], g.subY[i], g.imgSub);
   const platform::Page& page = s.pc->page();
   for (int py = 0; py < 192; ++py) {
     for (int px = 0; px < platform::Page::kWidth; ++px) {
