@@ -11,6 +11,7 @@
 #include "host/paced/page_scaler.h"
 #include "host/paced/picture.h"
 #include "host/paced/square_wave.h"
+#include "mapped_keys.h"
 
 namespace kelvomar {
 namespace {
@@ -20,17 +21,7 @@ using host::KeyMods;
 using host::MappedKey;
 using platform::PcKey;
 
-MappedKey Game(PcKey key) { return {KeyAction::kGame, key}; }
-MappedKey Char(char c) { return Game(PcKey::Character(c)); }
-MappedKey Host(KeyAction action) { return {action, PcKey{}}; }
-
-constexpr KeyMods kNone{};
-constexpr KeyMods kShift{true, false, false, false};
-constexpr KeyMods kCtrl{false, true, false, false};
-constexpr KeyMods kAlt{false, false, true, false};
-constexpr KeyMods kCaps{false, false, false, true};
-constexpr KeyMods kShiftCaps{true, false, false, true};
-constexpr KeyMods kAll{true, true, true, false};
+using namespace tests;  // Game, Char, Host and the modifiers
 
 TEST(KeyMap, RealKeysBecomeTheKeysOfTheOldPc) {
   const struct {

@@ -11,6 +11,7 @@
 #include "host/paced/page_png.h"
 #include "host/png.h"
 #include "host/web/dom_keys.h"
+#include "mapped_keys.h"
 #include "run_binary.h"
 
 namespace kelvomar {
@@ -21,15 +22,7 @@ using host::KeyMods;
 using host::MappedKey;
 using platform::PcKey;
 
-MappedKey Game(PcKey key) { return {KeyAction::kGame, key}; }
-MappedKey Char(char c) { return Game(PcKey::Character(c)); }
-MappedKey Host(KeyAction action) { return {action, PcKey{}}; }
-
-constexpr KeyMods kNone{};
-constexpr KeyMods kShift{true, false, false, false};
-constexpr KeyMods kCtrl{false, true, false, false};
-constexpr KeyMods kAlt{false, false, true, false};
-constexpr KeyMods kCaps{false, false, false, true};
+using namespace tests;  // Game, Char, Host and the modifiers
 
 TEST(DomKeys, TheBrowsersKeysMeanWhatTheWindowsDo) {
   const struct {
