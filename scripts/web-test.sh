@@ -12,4 +12,4 @@ if [ ! -x build/kelvomar ]; then
   cmake --build build -j"$(nproc)" --target kelvomar
 fi
 cd tests/web
-node --test --test-reporter=spec
+node --test
