@@ -25,7 +25,7 @@ void Pc::RefreshAttention() {
   if (replayNext_ < replay_.size()) {
     attentionAt_ = std::min(attentionAt_, replay_[replayNext_].checkPoint);
   }
-  if (deferred_.count != 0 || keyboard_.HasDispatch()) {
+  if (deferred_.count != 0 || endDeferred_ || keyboard_.HasDispatch()) {
     attentionAt_ = std::min(attentionAt_, checkPoints_ + 1);
   }
 }
@@ -61,8 +61,15 @@ void Pc::CheckPoints(int n) {
 void Pc::CheckPointSlow() {
   inCheckPoint_ = true;
   DeliverDeferred();
+  if (endDeferred_) {
+    EndAtHostRequest();
+  }
   while (replayNext_ < replay_.size() && replay_[replayNext_].checkPoint <= checkPoints_) {
-    Press(replay_[replayNext_++].key);
+    const ReplayPress& next = replay_[replayNext_++];
+    if (next.quit) {
+      EndAtHostRequest();
+    }
+    Press(next.key);
   }
   if (clockUs_ >= syncAtUs_) {
     SyncHost();
@@ -91,16 +98,27 @@ void Pc::Dispatch() {
 void Pc::SyncHost() {
   const SyncResult result = host_.Sync(clockUs_, screen_.page(), deferred_);
   syncAtUs_ = std::max(result.nextSyncUs, clockUs_ + 1);
+  endDeferred_ = endDeferred_ || (result.endRequested && !inCheckPoint_);
   if (inCheckPoint_) {
     DeliverDeferred();
+    if (result.endRequested) {
+      EndAtHostRequest();
+    }
   } else {
     RefreshAttention();
   }
-  if (result.endRequested) {
-    // Host difference: the old PC had no window to close and no signals; both
-    // end the program here as the panic key's EndProgram does.
-    EndProgram();
+}
+
+// Host difference: the old PC had no window to close and no signals; both
+// end the program as the panic key's EndProgram does. The end is taken at a
+// check point, as a press is (one asked for during a tone's wait waits for
+// the next), and recorded there as "Quit", so that the recording replays to
+// the same end.
+void Pc::EndAtHostRequest() {
+  if (record_ != nullptr) {
+    WriteReplayLine(record_, {checkPoints_, {}, true});
   }
+  EndProgram();
 }
 
 void Pc::DeliverDeferred() {

@@ -131,6 +131,7 @@ class Pc final : private PressSink {
   void Newline();
   void StartTone(int hz, int ticks);
   void DeliverDeferred();
+  [[noreturn]] void EndAtHostRequest();
 
   // Presses a host hands over during a tone wait, outside any check point,
   // wait here for the next check point, so that a recorded game replays
@@ -171,6 +172,7 @@ class Pc final : private PressSink {
   std::uint64_t syncAtUs_ = 0;     // the host's next moment
   std::uint64_t toneEndUs_ = 0;
   bool inCheckPoint_ = false;
+  bool endDeferred_ = false;  // the host asked to end outside a check point
   Deferred deferred_;
 };
 

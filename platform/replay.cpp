@@ -10,6 +10,9 @@ namespace kelvomar::platform {
 
 namespace {
 
+// Not a key: the host asked the program to end at this check point.
+constexpr std::string_view kQuitName = "Quit";
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view Trim(std::string_view s) {
@@ -47,10 +50,14 @@ std::string ParseLine(std::string_view line, std::uint64_t previous, ReplayPress
            std::to_string(previous);
   }
   const std::string_view name = Trim(line.substr(at));
+  if (name == kQuitName) {
+    press = {number, {}, true};
+    return {};
+  }
   const auto key = KeyFromName(name);
   if (!key) {
     return "unknown key " + Quoted(name) +
-           " (F1..F10, Up, Down, Left, Right, Enter, Escape, Backspace, Tab, Space, Break, or "
+           " (F1..F10, Up, Down, Left, Right, Enter, Escape, Backspace, Tab, Space, Break, Quit, or "
            "one printable character)";
   }
   press = {number, *key};
@@ -127,7 +134,7 @@ std::string RecordedVersion(std::string_view text) {
 
 void WriteReplayLine(std::FILE* out, const ReplayPress& press) {
   char buffer[2];
-  const std::string_view name = KeyName(press.key, buffer);
+  const std::string_view name = press.quit ? kQuitName : KeyName(press.key, buffer);
   std::fprintf(out, "%" PRIu64 " %.*s\n", press.checkPoint, static_cast<int>(name.size()),
                name.data());
 }

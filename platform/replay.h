@@ -1,6 +1,8 @@
 #pragma once
 // Replay scripts: plain text, one key press per line, "CHECKPOINT KEY". The
-// press arrives just before check point CHECKPOINT dispatches traps.
+// press arrives just before check point CHECKPOINT dispatches traps. The key
+// "Quit" is no key of the PC: the host asked the program to end there (window
+// closed, a signal), and it ends at that check point as EndProgram does.
 // CHECKPOINT numbers start at 1 and never decrease. Blank lines and lines
 // starting with "#" are ignored. Other tools write and read this format:
 // keep it exactly.
@@ -18,6 +20,7 @@ namespace kelvomar::platform {
 struct ReplayPress {
   std::uint64_t checkPoint = 0;
   PcKey key;
+  bool quit = false;  // "Quit": the program ends here; key is unused
   bool operator==(const ReplayPress&) const = default;
 };
 
@@ -34,7 +37,7 @@ bool ParseReplay(std::string_view text, std::vector<ReplayPress>& presses, Repla
 // characters written as \xNN, so that the message stays one plain line.
 std::string Quoted(std::string_view text);
 
-// Writes one press as a script line, "CHECKPOINT KEY\n".
+// Writes one press as a script line, "CHECKPOINT KEY\n" ("CHECKPOINT Quit\n").
 void WriteReplayLine(std::FILE* out, const ReplayPress& press);
 
 // A recording's first line, a comment to every reader: "# kelvomar VERSION".

@@ -91,13 +91,14 @@ TEST(ReplayScript, ParsesKeysCommentsAndBlankLines) {
   std::vector<platform::ReplayPress> presses;
   platform::ReplayError error;
   ASSERT_TRUE(platform::ParseReplay(
-      "# answer the title\n\n31 N\r\n40 F10\n40 Up\n  41 Space \n50 #\n60 Break\n", presses,
+      "# answer the title\n\n31 N\r\n40 F10\n40 Up\n  41 Space \n50 #\n60 Break\n70 Quit\n", presses,
       error))
       << error.message;
   const std::vector<platform::ReplayPress> expected = {
       {31, platform::PcKey::Character('N')}, {40, platform::PcKey::Function(10)},
       {40, platform::PcKey::Up()},           {41, platform::PcKey::Character(' ')},
       {50, platform::PcKey::Character('#')}, {60, platform::PcKey::Break()},
+      {70, {}, true},
   };
   EXPECT_EQ(presses, expected);
 }
@@ -111,6 +112,7 @@ TEST(ReplayScript, BadLinesNameTheLineAndTheFault) {
       {"10 F5\nF5\n", 2, "check point number first"},
       {"10 F11\n", 1, "unknown key \"F11\""},
       {"10 yes\n", 1, "unknown key"},
+      {"10 quit\n", 1, "unknown key"},
       {"10\n", 1, "a key"},
       {"0 F5\n", 1, "start at 1"},
       {"10 F5\n9 F5\n", 2, "before the previous"},
@@ -224,15 +226,33 @@ TEST(Headless, BadCommandLinesAndMissingFilesExit2) {
   EXPECT_EQ(RunKelvomar({"--headless", "--trace", dir.File("no/such/dir/t.txt")}).exitCode, 2);
 }
 
+// A script that ends in "N Quit" ends right there, as the closed window or
+// the signal that it records did.
+TEST(Headless, ReplayEndingInQuitEndsAtThatCheckPoint) {
+  for (const int at : {1, 4, 200, 5000}) {
+    TempDir dir;
+    const std::string script = dir.Write("r.txt", "1 N\n" + std::to_string(at) + " Quit\n");
+    const auto r = RunKelvomar({"--headless", "--replay", script, "--trace", dir.File("t.txt")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto lines = SplitLines(TempDir::Read(dir.File("t.txt")));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), std::to_string(at) + " EndProgram");
+    EXPECT_LE(std::stoull(lines[lines.size() - 2]), static_cast<unsigned long long>(at));
+  }
+}
+
 // An interrupted headless run ends as the panic key does and still finishes
-// its trace and its screenshot.
+// its trace and its screenshot; its recording ends in "Quit" and replays to
+// the same trace.
 TEST(Headless, SignalsEndTheProgramCleanly) {
   for (const int signal : {SIGINT, SIGTERM}) {
     TempDir dir;
     const std::string trace = dir.File("t.txt");
+    const std::string record = dir.File("record.txt");
     const auto r = RunKelvomar(
         {"--headless", "--until", "1000000000000", "--trace", trace, "--screenshot",
-         dir.File("s.png")},
+         dir.File("s.png"), "--record", record},
         {}, [&](pid_t pid) {
           // Once the title is being drawn, the handlers are in place.
           const auto started = [&] {
@@ -252,6 +272,15 @@ TEST(Headless, SignalsEndTheProgramCleanly) {
     platform::Page page;
     std::string error;
     EXPECT_TRUE(host::ReadPagePng(dir.File("s.png"), page, error)) << error;
+
+    const std::string script = TempDir::Read(record);
+    ASSERT_NE(script.find(" Quit\n"), std::string::npos) << script;
+    const std::string again = dir.File("again.txt");
+    const auto replayed = RunKelvomar(
+        {"--headless", "--replay", record, "--trace", again, "--until",
+         std::to_string(std::stoull(lines.back()) + 100'000)});
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
+    EXPECT_TRUE(TempDir::Read(again) == TempDir::Read(trace)) << "the replay ended elsewhere";
   }
 }
 

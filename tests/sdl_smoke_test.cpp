@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/version.h"
 #include "tests/run_binary.h"
@@ -56,6 +59,36 @@ TEST(WindowSmoke, MutedAndUnpacedWithEveryWindowOption) {
                              kDummyDrivers);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "");
+}
+
+// Closing the window and the signals end the program at a check point and
+// leave "Quit" there in the recording, which then replays to the same end.
+TEST(WindowSmoke, ASignalEndsTheRecordingWithQuit) {
+  TempDir dir;
+  const std::string trace = dir.File("t.txt");
+  const std::string record = dir.File("record.txt");
+  const auto r = RunKelvomar(
+      {"--record", record, "--trace", trace, "--speed", "4"}, kDummyDrivers, [&](pid_t pid) {
+        const auto started = [&] {
+          std::error_code missing;
+          const auto size = std::filesystem::file_size(trace, missing);
+          return !missing && size >= 8192;
+        };
+        for (int i = 0; i < 2000 && !started(); ++i) {
+          usleep(10'000);
+        }
+        kill(pid, SIGTERM);
+      });
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const std::string script = TempDir::Read(record);
+  const auto lines = SplitLines(script);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find(" Quit"), std::string::npos) << script;
+
+  const std::string again = dir.File("again.txt");
+  const auto replayed = RunKelvomar({"--headless", "--replay", record, "--trace", again});
+  EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
+  EXPECT_TRUE(TempDir::Read(again) == TempDir::Read(trace)) << "the replay ended elsewhere";
 }
 
 TEST(WindowSmoke, NoDisplayIsOneLineAndExit1) {
