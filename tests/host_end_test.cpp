@@ -44,8 +44,8 @@ TEST(HostEnd, ARecordedEndReplaysToTheSameTrace) {
   int atCheckPoint = 0;
   for (int endAt = 2; endAt < 400; endAt += 3) {
     EndingHost live(endAt);
-    testing::TraceCapture liveTrace;
-    testing::TraceCapture record;
+    tests::TraceCapture liveTrace;
+    tests::TraceCapture record;
     platform::PcOptions options;
     options.host = &live;
     options.trace = liveTrace.file();
@@ -62,7 +62,7 @@ TEST(HostEnd, ARecordedEndReplaysToTheSameTrace) {
     ASSERT_TRUE(platform::ParseReplay(record.Text(), presses, error)) << error.message;
     ASSERT_FALSE(presses.empty());
     EXPECT_TRUE(presses.back().quit) << record.Text();
-    testing::TestMachine replay(presses);
+    tests::TestMachine replay(presses);
     auto game = std::make_unique<game::Game>(*replay.pc);
     EXPECT_THROW(game->Run(), platform::ProgramEnd) << endAt;
     EXPECT_EQ(replay.trace.Text(), liveTrace.Text()) << endAt;

@@ -15,7 +15,7 @@
 namespace kelvomar {
 namespace {
 
-using testing::TempDir;
+using tests::TempDir;
 
 TEST(PlayScript, RunsTheGameInTheCallersFolder) {
   TempDir here;
