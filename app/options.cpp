@@ -1,12 +1,12 @@
 #include "app/options.h"
 
-#include "platform/replay.h"
-
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+
+#include "platform/replay.h"
 
 namespace kelvomar::app {
 
@@ -20,6 +20,15 @@ bool ParseWhole(std::string_view text, std::uint64_t& value) {
   }
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc{} && end == text.data() + text.size();
+}
+
+bool ParseWholeIn(std::string_view text, std::uint64_t low, std::uint64_t high, int& value) {
+  std::uint64_t n = 0;
+  if (!ParseWhole(text, n) || n < low || n > high) {
+    return false;
+  }
+  value = static_cast<int>(n);
+  return true;
 }
 
 bool ParseSpeed(std::string_view text, Options& options) {
@@ -44,7 +53,101 @@ bool ParseSpeed(std::string_view text, Options& options) {
   return true;
 }
 
+// The window's smallest size (a quarter of the page's width, half its
+// height) up to far beyond any screen.
+constexpr int kMinWindowW = 160;
+constexpr int kMinWindowH = 100;
+constexpr int kMaxWindowSide = 16384;
+
+// "WIDTHxHEIGHT" in pixels.
+bool ParseSize(std::string_view text, WindowSize& size) {
+  const auto x = text.find('x');
+  return x != std::string_view::npos &&
+         ParseWholeIn(text.substr(0, x), kMinWindowW, kMaxWindowSide, size.w) &&
+         ParseWholeIn(text.substr(x + 1), kMinWindowH, kMaxWindowSide, size.h);
+}
+
+bool ParseYesNo(std::string_view text, bool& value) {
+  if (text == "yes" || text == "true" || text == "on" || text == "1") {
+    value = true;
+    return true;
+  }
+  if (text == "no" || text == "false" || text == "off" || text == "0") {
+    value = false;
+    return true;
+  }
+  return false;
+}
+
+// The settings that take a value, and what each needs.
+struct ValuedSetting {
+  std::string_view name;
+  const char* needs;
+};
+constexpr ValuedSetting kValuedSettings[] = {
+    {"scale", "a number"},        {"size", "a size WIDTHxHEIGHT"},
+    {"scaling", "sharp or nearest"}, {"palette", "white, green or amber"},
+    {"speed", "a factor or max"}, {"volume", "a volume from 0 to 100"},
+};
+
+const ValuedSetting* FindValued(std::string_view name) {
+  for (const ValuedSetting& setting : kValuedSettings) {
+    if (setting.name == name) {
+      return &setting;
+    }
+  }
+  return nullptr;
+}
+
+// Sets one setting that takes a value; "" when taken, else what is wrong.
+std::string SetValued(std::string_view name, std::string_view v, Options& o) {
+  if (name == "scale") {
+    if (!ParseWholeIn(v, 1, 20, o.scale)) return Quoted(v) + " is not a scale from 1 to 20";
+    o.size.reset();
+  } else if (name == "size") {
+    WindowSize size;
+    if (!ParseSize(v, size)) {
+      return Quoted(v) + " is not a window size WIDTHxHEIGHT of at least 160x100 pixels";
+    }
+    o.size = size;
+  } else if (name == "scaling") {
+    if (v == "sharp") {
+      o.scaling = Scaling::kSharp;
+    } else if (v == "nearest") {
+      o.scaling = Scaling::kNearest;
+    } else {
+      return Quoted(v) + " is neither sharp nor nearest";
+    }
+  } else if (name == "palette") {
+    if (v == "white") {
+      o.palette = Palette::kWhite;
+    } else if (v == "green") {
+      o.palette = Palette::kGreen;
+    } else if (v == "amber") {
+      o.palette = Palette::kAmber;
+    } else {
+      return Quoted(v) + " is not white, green or amber";
+    }
+  } else if (name == "speed") {
+    if (!ParseSpeed(v, o)) return Quoted(v) + " is not a factor above 0 and at most 1000, nor max";
+  } else if (name == "volume") {
+    if (!ParseWholeIn(v, 0, 100, o.volume)) return Quoted(v) + " is not a volume from 0 to 100";
+  }
+  return {};
+}
+
 }  // namespace
+
+std::string SetSetting(std::string_view name, std::string_view value, Options& options) {
+  if (name == "fullscreen" || name == "mute") {
+    bool& target = name == "fullscreen" ? options.fullscreen : options.mute;
+    return ParseYesNo(value, target) ? "" : Quoted(value) + " is neither yes nor no";
+  }
+  if (FindValued(name) == nullptr) {
+    return "unknown setting " + Quoted(name);
+  }
+  return SetValued(name, value, options);
+}
 
 std::string UsageText() {
   return "Usage: kelvomar [OPTION]...\n"
@@ -53,11 +156,15 @@ std::string UsageText() {
          "\n"
          "Window:\n"
          "  --scale N              window N x 200 rows high at 4:3 (default 3: 800 x 600)\n"
+         "  --size WxH             window W x H pixels (instead of --scale)\n"
          "  --fullscreen           start full screen (Alt+Enter toggles)\n"
          "  --scaling sharp|nearest  sharp pixels (default) or plain nearest-neighbour\n"
          "  --palette white|green|amber  phosphor colour (default white)\n"
          "  --mute                 no sound\n"
+         "  --volume N             loudness, 0 to 100 percent of full scale (default 25)\n"
          "  --speed F|max          pace F times the original machine's (default 1), or unpaced\n"
+         "  --config FILE          settings from FILE instead of\n"
+         "                         $XDG_CONFIG_HOME/kelvomar/kelvomar.conf\n"
          "Either host:\n"
          "  --record FILE          write every key press as a replay script\n"
          "  --replay FILE          deliver the key presses of a replay script\n"
@@ -67,12 +174,18 @@ std::string UsageText() {
          "  --until N              stop after check point N (headless default 1000000)\n"
          "  --help, --version      this text, the version\n"
          "\n"
+         "The settings file holds 'name = value' lines named as the window's options\n"
+         "(scale, size, fullscreen, scaling, palette, mute, volume, speed); the command\n"
+         "line overrides it, and full screen and the window's size are remembered there\n"
+         "at exit.\n"
+         "\n"
          "Exit status: 0 the program ended, 1 the host could not start,\n"
          "2 a bad command line, replay script or output file, 3 an internal error.\n";
 }
 
-ParseResult ParseCommandLine(int argc, const char* const* argv) {
+ParseResult ParseCommandLine(int argc, const char* const* argv, const Options& start) {
   ParseResult result;
+  result.options = start;
   Options& o = result.options;
   const auto fail = [&result](std::string message) {
     result.ok = false;
@@ -122,44 +235,19 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         return fail(name + ": " + Quoted(v) + " is not a check point number (1 or more)");
       }
       o.until = n;
-    } else if (arg == "--scale") {
-      std::uint64_t n = 0;
-      if (!takeValue(v)) return fail(name + " needs a number");
-      if (!ParseWhole(v, n) || n < 1 || n > 20) {
-        return fail(name + ": " + Quoted(v) + " is not a scale from 1 to 20");
-      }
-      o.scale = static_cast<int>(n);
-    } else if (arg == "--scaling") {
-      if (!takeValue(v)) return fail(name + " needs sharp or nearest");
-      if (v == "sharp") {
-        o.scaling = Scaling::kSharp;
-      } else if (v == "nearest") {
-        o.scaling = Scaling::kNearest;
-      } else {
-        return fail(name + ": " + Quoted(v) + " is neither sharp nor nearest");
-      }
-    } else if (arg == "--palette") {
-      if (!takeValue(v)) return fail(name + " needs white, green or amber");
-      if (v == "white") {
-        o.palette = Palette::kWhite;
-      } else if (v == "green") {
-        o.palette = Palette::kGreen;
-      } else if (v == "amber") {
-        o.palette = Palette::kAmber;
-      } else {
-        return fail(name + ": " + Quoted(v) + " is not white, green or amber");
-      }
-    } else if (arg == "--speed") {
-      if (!takeValue(v)) return fail(name + " needs a factor or max");
-      if (!ParseSpeed(v, o)) {
-        return fail(name + ": " + Quoted(v) + " is not a factor above 0 and at most 1000, nor max");
+    } else if (const ValuedSetting* setting =
+                   arg.starts_with("--") ? FindValued(arg.substr(2)) : nullptr) {
+      if (!takeValue(v)) return fail(name + " needs " + setting->needs);
+      if (std::string error = SetValued(setting->name, v, o); !error.empty()) {
+        return fail(name + ": " + error);
       }
     } else if (arg == "--replay" || arg == "--record" || arg == "--trace" ||
-               arg == "--screenshot") {
+               arg == "--screenshot" || arg == "--config") {
       if (!takeValue(v) || v.empty()) return fail(name + " needs a file name");
       std::string& target = arg == "--replay"   ? o.replayPath
                             : arg == "--record" ? o.recordPath
                             : arg == "--trace"  ? o.tracePath
+                            : arg == "--config" ? o.configPath
                                                 : o.screenshotPath;
       target = std::string(v);
     } else if (arg.starts_with("-")) {

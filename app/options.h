@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/paced/picture.h"
 
@@ -12,18 +13,32 @@ namespace kelvomar::app {
 using host::Palette;
 using host::Scaling;
 
+struct WindowSize {
+  int w = 0;
+  int h = 0;
+  bool operator==(const WindowSize&) const = default;
+};
+
+// A quarter of full scale: a small speaker's modest voice.
+constexpr int kDefaultVolume = 25;
+
 struct Options {
   bool help = false;
   bool version = false;
 
-  // Window host.
+  // Window host; these may also come from the settings file (settings.h).
   int scale = 3;  // window height = scale x 200 rows
+  // An exact window size in pixels, instead of scale: the size remembered
+  // at the last exit, or --size WxH.
+  std::optional<WindowSize> size;
   bool fullscreen = false;
   Scaling scaling = Scaling::kSharp;
   Palette palette = Palette::kWhite;
   bool mute = false;
   double speed = 1.0;     // virtual seconds per real second
   bool unpaced = false;   // --speed max
+  int volume = kDefaultVolume;  // percent of full scale
+  std::string configPath;  // --config: settings from this file, not the usual one
 
   // Either host.
   bool headless = false;
@@ -40,7 +55,15 @@ struct ParseResult {
   std::string error;  // one line, without the program name
 };
 
-ParseResult ParseCommandLine(int argc, const char* const* argv);
+// Reads the command line over start (the defaults, or what the settings file
+// gave): whatever the command line says wins.
+ParseResult ParseCommandLine(int argc, const char* const* argv, const Options& start = {});
+
+// One setting the window remembers, by its long option's name without the
+// dashes ("scale", "size", "fullscreen", "scaling", "palette", "mute",
+// "volume", "speed"), with a value as the settings file writes it (flags take
+// yes or no). Returns "" when taken, else what is wrong, in one line.
+std::string SetSetting(std::string_view name, std::string_view value, Options& options);
 std::string UsageText();
 
 constexpr std::uint64_t kHeadlessDefaultUntil = 1'000'000;

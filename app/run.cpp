@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/settings.h"
 #include "app/window_host.h"
 #include "game/game.h"
 #include "host/headless.h"
@@ -89,6 +90,22 @@ File OpenForWriting(const std::string& path, std::string& error) {
 
 }  // namespace
 
+Options WithSettings(const Options& given, int argc, const char* const* argv, std::FILE* err) {
+  // The settings are the window's: a headless run stays the same for
+  // everyone, unless a file is named for it.
+  const bool named = !given.configPath.empty();
+  const std::string path =
+      named ? given.configPath : given.headless ? std::string() : DefaultSettingsPath();
+  if (path.empty()) {
+    return given;
+  }
+  Options settings;
+  ReadSettings(path, named, settings, err);
+  Options options = ParseCommandLine(argc, argv, settings).options;
+  options.configPath = path;
+  return options;
+}
+
 int Run(const Options& options, std::FILE* err) {
   platform::PcOptions pc;
   if (!options.replayPath.empty()) {
@@ -119,7 +136,7 @@ int Run(const Options& options, std::FILE* err) {
     return kExitBadInput;
   }
 
-  std::unique_ptr<platform::Host> window;
+  std::unique_ptr<WindowHost> window;
   std::optional<host::HeadlessHost> headless;
   if (options.headless) {
     pc.host = &headless.emplace();
@@ -147,6 +164,9 @@ int Run(const Options& options, std::FILE* err) {
     // The trace, the record and the screenshot are still finished below:
     // they are what shows how it came to this.
     status = InternalError(err);
+  }
+  if (window != nullptr && !options.configPath.empty()) {
+    RememberWindow(options.configPath, window->Window(), err);
   }
   window.reset();  // closes the window and releases the audio device
 
@@ -183,7 +203,7 @@ int ParsedMain(int argc, const char* const* argv) {
     std::printf("kelvomar %.*s\n", static_cast<int>(version.size()), version.data());
     return kExitEnded;
   }
-  return Run(parsed.options, stderr);
+  return Run(WithSettings(parsed.options, argc, argv, stderr), stderr);
 }
 
 }  // namespace

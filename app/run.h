@@ -12,7 +12,13 @@
 
 namespace kelvomar::app {
 
+// The window remembers itself in options.configPath at exit, if given.
 int Run(const Options& options, std::FILE* err);
+
+// The options as the settings file and then the command line (argv, already
+// parsed once into given) set them; configPath names the settings file in
+// use, "" for none (headless without --config).
+Options WithSettings(const Options& given, int argc, const char* const* argv, std::FILE* err);
 
 // The whole entry: parses argv, prints usage, version or errors, runs.
 int Main(int argc, const char* const* argv);

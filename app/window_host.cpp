@@ -10,12 +10,38 @@ namespace kelvomar::app {
 
 #if KELVOMAR_HAVE_SDL
 
+namespace {
+
 // Large enough for a task switcher; the desktop scales it down from there.
 constexpr int kWindowIconSize = 64;
 
-std::unique_ptr<platform::Host> MakeWindowHost(const Options& options, std::string& error) {
+class SdlWindowHost final : public WindowHost {
+ public:
+  explicit SdlWindowHost(std::unique_ptr<host::WindowHost> sdl) : sdl_(std::move(sdl)) {}
+  platform::SyncResult Sync(std::uint64_t nowUs, const platform::Page& page,
+                            platform::PressSink& presses) override {
+    return sdl_->Sync(nowUs, page, presses);
+  }
+  void StartTone(int hz, std::uint64_t lengthUs) override { sdl_->StartTone(hz, lengthUs); }
+  void SilenceTone() override { sdl_->SilenceTone(); }
+  RememberedWindow Window() const override {
+    const host::WindowHost::State state = sdl_->WindowState();
+    return {state.fullscreen, {state.windowed.w, state.windowed.h}};
+  }
+
+ private:
+  std::unique_ptr<host::WindowHost> sdl_;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowHost> MakeWindowHost(const Options& options, std::string& error) {
   host::WindowSettings settings;
   settings.video.scale = options.scale;
+  if (options.size) {
+    settings.video.width = options.size->w;
+    settings.video.height = options.size->h;
+  }
   settings.video.fullscreen = options.fullscreen;
   settings.video.scaling = options.scaling;
   settings.video.palette = options.palette;
@@ -24,12 +50,16 @@ std::unique_ptr<platform::Host> MakeWindowHost(const Options& options, std::stri
   settings.mute = options.mute;
   settings.speed = options.speed;
   settings.unpaced = options.unpaced;
-  return host::MakeSdlHost(settings, error);
+  auto sdl = host::MakeSdlHost(settings, error);
+  if (sdl == nullptr) {
+    return nullptr;
+  }
+  return std::make_unique<SdlWindowHost>(std::move(sdl));
 }
 
 #else
 
-std::unique_ptr<platform::Host> MakeWindowHost(const Options&, std::string& error) {
+std::unique_ptr<WindowHost> MakeWindowHost(const Options&, std::string& error) {
   error = "this build has no window host; run with --headless";
   return nullptr;
 }

@@ -6,12 +6,20 @@
 #include <string>
 
 #include "app/options.h"
+#include "app/settings.h"
 #include "platform/host.h"
 
 namespace kelvomar::app {
 
+class WindowHost : public platform::Host {
+ public:
+  // Full screen or not, and the window's size out of full screen, as they
+  // are now: remembered in the settings file at exit.
+  virtual RememberedWindow Window() const = 0;
+};
+
 // Opens the window host, or returns nullptr with one line in error when the
 // host cannot start (no display, and so on).
-std::unique_ptr<platform::Host> MakeWindowHost(const Options& options, std::string& error);
+std::unique_ptr<WindowHost> MakeWindowHost(const Options& options, std::string& error);
 
 }  // namespace kelvomar::app

@@ -28,8 +28,16 @@ std::string LeakOptions() {
   return options;
 }
 
+// The window reads and remembers its settings here, never in the home of
+// whoever runs the tests.
+const TempDir& ConfigHome() {
+  static const TempDir home;
+  return home;
+}
+
 std::vector<std::string> Environment(std::vector<std::string> variables) {
   variables.push_back(LeakOptions());
+  variables.push_back("XDG_CONFIG_HOME=" + ConfigHome().File(""));
   return variables;
 }
 
@@ -89,6 +97,34 @@ TEST(WindowSmoke, ASignalEndsTheRecordingWithQuit) {
   const auto replayed = RunKelvomar({"--headless", "--replay", record, "--trace", again});
   EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
   EXPECT_TRUE(TempDir::Read(again) == TempDir::Read(trace)) << "the replay ended elsewhere";
+}
+
+// The settings file is read at start (a bad line is one warning), the
+// command line wins over it, and the window's size and full screen are
+// remembered in it at exit.
+TEST(WindowSmoke, SettingsAreReadAndTheWindowRemembered) {
+  TempDir dir;
+  const std::string script = dir.Write("r.txt", "3000 F5\n");
+  const std::string config = dir.Write("k.conf", "palette = pink\nfullscreen = yes\nsize = 700x500\n");
+  const auto r = RunKelvomar({"--replay", script, "--speed", "max", "--config", config, "--size",
+                              "640x480"},
+                             kDummyDrivers);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const auto warnings = SplitLines(r.err);
+  ASSERT_EQ(warnings.size(), 1u) << r.err;
+  EXPECT_EQ(warnings[0].rfind("kelvomar: " + config + ":1: ", 0), 0u) << warnings[0];
+  const std::string remembered = TempDir::Read(config);
+  EXPECT_NE(remembered.find("size = 640x480\n"), std::string::npos) << remembered;
+  EXPECT_NE(remembered.find("palette = pink\n"), std::string::npos) << remembered;
+
+  // The usual file, made at the first exit.
+  const std::string usual = ConfigHome().File("kelvomar/kelvomar.conf");
+  std::filesystem::remove(usual);
+  const auto again = RunKelvomar({"--replay", script, "--speed", "max", "--scale", "2"}, kDummyDrivers);
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  const std::string made = TempDir::Read(usual);
+  EXPECT_NE(made.find("fullscreen = no\n"), std::string::npos) << made;
+  EXPECT_NE(made.find("size = 533x400\n"), std::string::npos) << made;
 }
 
 TEST(WindowSmoke, NoDisplayIsOneLineAndExit1) {

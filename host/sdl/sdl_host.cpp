@@ -76,7 +76,7 @@ struct SdlLibrary {
   ~SdlLibrary() { SDL_Quit(); }
 };
 
-class SdlHost final : public platform::Host {
+class SdlHost final : public WindowHost {
  public:
   SdlHost(std::unique_ptr<SdlLibrary> library, std::unique_ptr<SdlVideo> video,
           std::unique_ptr<Speaker> speaker, const WindowSettings& settings)
@@ -92,6 +92,7 @@ class SdlHost final : public platform::Host {
   }
   void StartTone(int hz, std::uint64_t lengthUs) override { paced_.StartTone(hz, lengthUs); }
   void SilenceTone() override { paced_.SilenceTone(); }
+  State WindowState() const override { return {video_->Fullscreen(), video_->WindowedSize()}; }
 
  private:
   // Declared in the order they are built; destroyed the other way round, so
@@ -106,7 +107,7 @@ class SdlHost final : public platform::Host {
 
 }  // namespace
 
-std::unique_ptr<platform::Host> MakeSdlHost(const WindowSettings& settings, std::string& error) {
+std::unique_ptr<WindowHost> MakeSdlHost(const WindowSettings& settings, std::string& error) {
   if (NoDisplayToTry()) {
     error = kNoDisplay;
     return nullptr;

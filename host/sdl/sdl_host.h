@@ -19,9 +19,19 @@ struct WindowSettings {
   std::string appId;
 };
 
+// The window host, and what of the window is remembered at exit.
+class WindowHost : public platform::Host {
+ public:
+  struct State {
+    bool fullscreen = false;
+    Rect windowed;  // the window's size out of full screen
+  };
+  virtual State WindowState() const = 0;
+};
+
 // Opens the window and, unless muted, the sound card. Returns nullptr with
 // one line in error when there is no display. A missing sound card is said
 // once on standard error, and the game plays silently.
-std::unique_ptr<platform::Host> MakeSdlHost(const WindowSettings& settings, std::string& error);
+std::unique_ptr<WindowHost> MakeSdlHost(const WindowSettings& settings, std::string& error);
 
 }  // namespace kelvomar::host

@@ -23,7 +23,11 @@ bool DriverHasDisplay() {
 std::unique_ptr<SdlVideo> SdlVideo::Open(const VideoSettings& settings, std::string& error) {
   std::unique_ptr<SdlVideo> video(new SdlVideo());
   video->settings_ = settings;
-  const Rect size = WindowSizeForScale(settings.scale);
+  Rect size = WindowSizeForScale(settings.scale);
+  if (settings.width > 0 && settings.height > 0) {
+    size = {0, 0, settings.width, settings.height};
+  }
+  video->windowed_ = size;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   video->window_ = SDL_CreateWindow("Kelvomar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -188,9 +192,24 @@ void SdlVideo::PresentToRenderer(const Page& page, bool whole) {
   SDL_RenderPresent(renderer_);
 }
 
+bool SdlVideo::Fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+         SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+Rect SdlVideo::WindowedSize() const {
+  Rect size = windowed_;
+  if (!Fullscreen()) {
+    SDL_GetWindowSize(window_, &size.w, &size.h);
+  }
+  return size;
+}
+
 void SdlVideo::ToggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
-                    SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const bool full = Fullscreen();
+  if (!full) {
+    windowed_ = WindowedSize();
+  }
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   ReadRefreshRate();
 }

@@ -25,6 +25,8 @@ namespace kelvomar::host {
 
 struct VideoSettings {
   int scale = 3;  // window height = scale x 200 rows
+  int width = 0;  // an exact window size instead of scale, when not 0
+  int height = 0;
   bool fullscreen = false;
   Scaling scaling = Scaling::kSharp;
   Palette palette = Palette::kWhite;
@@ -43,6 +45,10 @@ class SdlVideo final : public Display {
   void Present(const platform::Page& page, bool whole) override;
   void ToggleFullscreen() override;
   double RefreshHz() const override { return refreshHz_; }
+
+  bool Fullscreen() const;
+  // The window's size out of full screen, in the system's window units.
+  Rect WindowedSize() const;
 
  private:
   SdlVideo() = default;
@@ -66,6 +72,7 @@ class SdlVideo final : public Display {
   PageScaler::Ramp ramp_{};
   platform::Page drawn_;  // the page as the picture now shows it
   double refreshHz_ = 60;
+  Rect windowed_;  // the size to come back to from full screen
 };
 
 }  // namespace kelvomar::host
