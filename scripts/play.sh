@@ -2,13 +2,14 @@
 # Installs what is missing, builds in the repository, and plays. Arguments go
 # to kelvomar, which runs in the caller's own folder: recordings, relative
 # replay paths and F12's pictures are where the player is, not here.
-# KELVOMAR_BUILD_DIR picks another build folder (default: build/ here).
+# KELVOMAR_PLAY_BINARY plays a program already built, building nothing.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
-build=${KELVOMAR_BUILD_DIR:-$repo/build}
-bash "$repo/scripts/setup.sh"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+binary=${KELVOMAR_PLAY_BINARY:-}
+if [ -z "$binary" ]; then
+  bash "$repo/scripts/setup.sh"
+  cmake -S "$repo" -B "$repo/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$repo/build" -j"$(nproc)" --target kelvomar
+  binary=$repo/build/kelvomar
 fi
-cmake --build "$build" -j"$(nproc)" --target kelvomar
-exec "$build/kelvomar" "$@"
+exec "$binary" "$@"

@@ -20,8 +20,8 @@ using tests::TempDir;
 TEST(PlayScript, RunsTheGameInTheCallersFolder) {
   TempDir here;
   here.Write("r.txt", "1 N\n");
-  const std::string command = "cd '" + here.File("") + "' && KELVOMAR_BUILD_DIR='" +
-                              KELVOMAR_BUILD_DIR + "' bash '" KELVOMAR_SOURCE_DIR
+  const std::string command = "cd '" + here.File("") + "' && KELVOMAR_PLAY_BINARY='" +
+                              KELVOMAR_BINARY + "' bash '" KELVOMAR_SOURCE_DIR
                               "/scripts/play.sh' --headless --until 3000 --replay r.txt "
                               "--record rec.txt --trace t.txt 2>'" + here.File("err") + "'";
   const int status = std::system(command.c_str());
