@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang
   desktop-file-utils appstream mandoc groff-base
+  xvfb x11-utils x11-apps xdotool openbox netpbm
   "$@"
 )
 

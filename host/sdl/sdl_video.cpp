@@ -5,6 +5,8 @@
 #include <array>
 #include <cstring>
 
+#include "host/sdl/window_manager.h"
+
 namespace kelvomar::host {
 
 namespace {
@@ -28,8 +30,7 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const VideoSettings& settings, std::str
     size = {0, 0, settings.width, settings.height};
   }
   video->windowed_ = size;
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   video->window_ = SDL_CreateWindow("Kelvomar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     size.w, size.h, flags);
   if (video->window_ == nullptr) {
@@ -46,6 +47,9 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const VideoSettings& settings, std::str
     if (!video->OpenRenderer(error)) {
       return nullptr;
     }
+  }
+  if (settings.fullscreen) {
+    video->ToggleFullscreen();  // as Alt+Enter does, window manager or not
   }
   video->ReadRefreshRate();
   return video;
@@ -193,8 +197,8 @@ void SdlVideo::PresentToRenderer(const Page& page, bool whole) {
 }
 
 bool SdlVideo::Fullscreen() const {
-  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
-         SDL_WINDOW_FULLSCREEN_DESKTOP;
+  return ownFullscreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                               SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 Rect SdlVideo::WindowedSize() const {
@@ -205,12 +209,33 @@ Rect SdlVideo::WindowedSize() const {
   return size;
 }
 
+// Full screen through the window manager where it does that. Elsewhere (X11
+// with no window manager, or one that ignores the request) asking would
+// change nothing on the screen while SDL took the window to cover it, and the
+// picture would be planned for a size it does not have: there the window
+// covers the display itself, without borders, and comes back to its place.
 void SdlVideo::ToggleFullscreen() {
-  const bool full = Fullscreen();
-  if (!full) {
+  if (ownFullscreen_) {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    ownFullscreen_ = false;
+  } else if (Fullscreen()) {
+    SDL_SetWindowFullscreen(window_, 0);
+  } else {
     windowed_ = WindowedSize();
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_Rect display;
+    if (WindowManagerDoesFullscreen(window_)) {
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) == 0) {
+      SDL_SetWindowBordered(window_, SDL_FALSE);
+      SDL_SetWindowPosition(window_, display.x, display.y);
+      SDL_SetWindowSize(window_, display.w, display.h);
+      SDL_RaiseWindow(window_);
+      ownFullscreen_ = true;
+    }
   }
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   ReadRefreshRate();
 }
 

@@ -72,7 +72,8 @@ class SdlVideo final : public Display {
   PageScaler::Ramp ramp_{};
   platform::Page drawn_;  // the page as the picture now shows it
   double refreshHz_ = 60;
-  Rect windowed_;  // the size to come back to from full screen
+  Rect windowed_;  // the place and size to come back to from full screen
+  bool ownFullscreen_ = false;  // covering the display without a window manager's help
 };
 
 }  // namespace kelvomar::host
