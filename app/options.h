@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "host/paced/picture.h"
+#include "host/paced/square_wave.h"
 
 namespace kelvomar::app {
 
@@ -19,8 +20,7 @@ struct WindowSize {
   bool operator==(const WindowSize&) const = default;
 };
 
-// A quarter of full scale: a small speaker's modest voice.
-constexpr int kDefaultVolume = 25;
+constexpr int kDefaultVolume = host::SquareWave::kDefaultVolume;
 
 struct Options {
   bool help = false;

@@ -48,6 +48,7 @@ std::unique_ptr<WindowHost> MakeWindowHost(const Options& options, std::string& 
   settings.video.icon = IconPicture(kWindowIconSize);
   settings.appId = KELVOMAR_APP_ID;
   settings.mute = options.mute;
+  settings.volume = options.volume;
   settings.speed = options.speed;
   settings.unpaced = options.unpaced;
   auto sdl = host::MakeSdlHost(settings, error);

@@ -101,6 +101,8 @@ struct LoggingSpeaker final : host::Speaker {
     tones.push_back({hz, lengthUs, follows});
   }
   void Silence() override { ++silences; }
+  void Ended() override { ++ended; }
+  int ended = 0;
   void Hold(bool h) override {
     holds += h ? 1 : 0;
     held = h;
@@ -229,6 +231,27 @@ TEST(PacedHost, TonesStartWhenDueAndBackToBackTonesFollowEachOther) {
   EXPECT_FALSE(speaker.starts[2].second);
   EXPECT_EQ(speaker.starts[1].first - speaker.starts[0].first, platform::TicksToMicroseconds(1));
   EXPECT_EQ(speaker.starts[2].first, start + pc.toneEndUs() - platform::TicksToMicroseconds(1));
+}
+
+// The speaker holds a join open until it hears that nothing follows: that
+// is when the virtual clock passes a tone's end, never at its end, where the
+// next tone may yet follow.
+TEST(PacedHost, TheSpeakerHearsWhenNoToneFollows) {
+  ScriptedHost h;
+  NoPresses presses;
+  platform::Page page;
+  h.host.Sync(0, page, presses);
+  h.host.StartTone(1000, 5000);
+  h.host.Sync(5000, page, presses);
+  EXPECT_EQ(h.speaker.ended, 0);
+  h.host.StartTone(1000, 5000);  // follows
+  EXPECT_TRUE(h.speaker.tones.back().follows);
+  h.host.Sync(10000, page, presses);
+  EXPECT_EQ(h.speaker.ended, 0);
+  h.host.Sync(10001, page, presses);
+  EXPECT_EQ(h.speaker.ended, 1);
+  h.host.Sync(20000, page, presses);
+  EXPECT_EQ(h.speaker.ended, 1);
 }
 
 TEST(PacedHost, AfterAStallOrAPauseTheGameResumesFromNowInsteadOfRacing) {

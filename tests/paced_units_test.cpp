@@ -312,6 +312,57 @@ TEST(SquareWave, AToneThatFollowsOneAlreadyOverStartsAtOnce) {
   EXPECT_NE(s[60], 0);
 }
 
+// A player's speaker: the request for a joined tone may come after the join
+// has been played (real time slipped). The join is held, never a gap; the
+// late tone is shortened by its lateness, or dropped when it is wholly late,
+// and the tones after it stay on time. Tone A is one tick; B follows it,
+// asked for `late` frames after A's end.
+TEST(SquareWave, ALateJoinIsHeldAndTheLateToneShortened) {
+  constexpr std::uint64_t kTick = 2637;
+  // C ends on time, three ticks in, however late B was asked for.
+  const struct {
+    int late;  // frames
+    int cEnd;
+  } cases[] = {{0, 3 * 2637}, {141, 3 * 2637}, {1500, 3 * 2637}, {4000, 3 * 2637}};
+  for (const auto& c : cases) {
+    SquareWave wave;
+    wave.HoldJoins(true);
+    wave.Start(1000, kTick, 0);
+    auto s = Render(wave, static_cast<int>(kTick) + c.late);
+    wave.Follow(800, kTick);  // B
+    wave.Follow(1000, kTick);  // C, asked for right away
+    wave.Release();            // and nothing after C
+    const auto rest = Render(wave, 4 * static_cast<int>(kTick) + 4000);
+    s.insert(s.end(), rest.begin(), rest.end());
+    EXPECT_LE(LongestQuiet(s, 100, static_cast<std::size_t>(c.cEnd) - 100), 30) << "late " << c.late;
+    // The end is not held: nothing sounds after C and its fade.
+    EXPECT_GE(LongestQuiet(s, static_cast<std::size_t>(c.cEnd), s.size()),
+              static_cast<int>(s.size()) - c.cEnd - 2 * SquareWave::kRampFrames)
+        << "late " << c.late;
+  }
+  // Released, a held tone ends at once; not released, it is held.
+  for (const bool released : {false, true}) {
+    SquareWave wave;
+    wave.HoldJoins(true);
+    wave.Start(1000, kTick, 0);
+    Render(wave, static_cast<int>(kTick) + 1000);
+    if (released) wave.Release();
+    const auto s = Render(wave, 2000);
+    EXPECT_EQ(LongestQuiet(s, 0, s.size()) > 1500, released);
+  }
+}
+
+TEST(SquareWave, TheVolumeScalesTheWave) {
+  for (const int volume : {0, 10, 25, 100}) {
+    SquareWave wave;
+    wave.SetVolume(volume);
+    wave.Start(1000, 4800, 0);
+    int peak = 0;
+    for (const std::int16_t v : Render(wave, 4800)) peak = std::max(peak, std::abs(int{v}));
+    EXPECT_NEAR(peak, 32767 * volume / 100, 32767 * volume / 1000 + 1) << volume;
+  }
+}
+
 TEST(SquareWave, SilenceStopsTheToneAtOnce) {
   SquareWave wave;
   wave.Start(800, 48000, 0);

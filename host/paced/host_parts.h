@@ -53,6 +53,9 @@ class Speaker {
   // it, without a gap, whatever the real moment of this call.
   virtual void Start(int hz, std::uint64_t lengthUs, bool follows) = 0;
   virtual void Silence() = 0;
+  // The latest tone ends at its own end: no tone follows it. (A speaker
+  // that holds a join open for a late follower lets it go here.)
+  virtual void Ended() {}
   // held: the program sleeps (paused, minimised); the sound card may be let
   // go until the hold ends.
   virtual void Hold(bool held) = 0;

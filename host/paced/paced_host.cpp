@@ -50,6 +50,11 @@ PacedHost::PacedHost(EventSource& events, Display& display, Speaker& speaker, Cl
 platform::SyncResult PacedHost::Sync(std::uint64_t nowUs, const platform::Page& page,
                                      platform::PressSink& presses) {
   lastSyncUs_ = nowUs;
+  if (toneSounding_ && nowUs > toneEndUs_) {
+    // The virtual clock passed the tone's end and no tone followed it.
+    toneSounding_ = false;
+    speaker_.Ended();
+  }
   const std::uint64_t realUs = clock_.NowUs();
   if (!settings_.unpaced || realUs >= nextPumpUs_) {
     nextPumpUs_ = realUs + kUnpacedPumpUs;

@@ -25,7 +25,7 @@ double PolyBlep(double t, double dt) {
 
 void SquareWave::Start(int hz, std::uint64_t lengthFrames, std::uint64_t wantedStart) {
   const std::uint64_t start = std::max(wantedStart, position_);
-  const Tone tone{hz, start, start + lengthFrames};
+  const Tone tone{hz, start, start + lengthFrames, true};
   if (start == position_) {
     current_ = tone;
     next_ = {};
@@ -33,9 +33,17 @@ void SquareWave::Start(int hz, std::uint64_t lengthFrames, std::uint64_t wantedS
     next_ = tone;
   }
   lastEnd_ = tone.end;
+  awaitingFollower_ = true;
 }
 
 void SquareWave::Follow(int hz, std::uint64_t lengthFrames) {
+  if (holdJoins_ && awaitingFollower_ && current_.on && !next_.on && lastEnd_ < position_) {
+    // Late: the tone before is being held past its end. This one sounds at
+    // once and ends when it was due, so the tones after it stay on time.
+    lastEnd_ += lengthFrames;
+    current_ = {hz, position_, std::max(position_, lastEnd_), true};
+    return;
+  }
   Start(hz, lengthFrames, lastEnd_);
 }
 
@@ -43,6 +51,11 @@ void SquareWave::Silence() {
   current_ = {};
   next_ = {};
   lastEnd_ = 0;
+  awaitingFollower_ = false;
+}
+
+void SquareWave::SetVolume(int percent) {
+  amplitude_ = std::min(32767.0, 32768.0 * std::clamp(percent, 0, 100) / 100);
 }
 
 double SquareWave::NextSample(double dt) {
@@ -59,14 +72,15 @@ double SquareWave::NextSample(double dt) {
 void SquareWave::Render(std::int16_t* out, int frames) {
   constexpr double kStep = 1.0 / kRampFrames;
   for (int i = 0; i < frames; ++i, ++position_) {
-    if (next_.end != next_.start && position_ >= next_.start) {
+    if (next_.on && position_ >= next_.start) {
       current_ = next_;
       next_ = {};
     }
-    if (current_.end != current_.start && position_ >= current_.end) {
+    const bool held = holdJoins_ && awaitingFollower_ && !next_.on;
+    if (current_.on && position_ >= current_.end && !held) {
       current_ = {};
     }
-    const bool sounding = current_.end != current_.start && current_.hz <= kHighestHz;
+    const bool sounding = current_.on && current_.hz <= kHighestHz;
     if (sounding) {
       soundingHz_ = current_.hz;
       envelope_ = std::min(1.0, envelope_ + kStep);
@@ -78,7 +92,8 @@ void SquareWave::Render(std::int16_t* out, int frames) {
       continue;
     }
     const double dt = static_cast<double>(soundingHz_) / kSampleRate;
-    out[i] = static_cast<std::int16_t>(NextSample(dt) * envelope_ * kAmplitude);
+    out[i] = static_cast<std::int16_t>(
+        std::clamp(NextSample(dt) * envelope_ * amplitude_, -32768.0, 32767.0));
   }
 }
 

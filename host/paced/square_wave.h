@@ -13,7 +13,8 @@ namespace kelvomar::host {
 class SquareWave {
  public:
   static constexpr int kSampleRate = 48000;
-  static constexpr int kAmplitude = 8192;  // of 32767: a quarter, like a small speaker
+  static constexpr int kDefaultVolume = 25;  // percent: a quarter, like a small speaker
+  static constexpr int kAmplitude = 32768 * kDefaultVolume / 100;  // at that volume
   static constexpr int kRampFrames = kSampleRate / 1000;
   // Above this the speaker's tone is inaudible anyway, and a square wave
   // cannot be drawn at this sample rate.
@@ -28,6 +29,18 @@ class SquareWave {
   void Follow(int hz, std::uint64_t lengthFrames);
   // Silent from the next frame rendered on.
   void Silence();
+
+  // For a player's speaker, where requests come in real time and may come
+  // late: a tone that ends with nothing after it holds its pitch until the
+  // next tone follows or Release says none will, so that a join is never a
+  // gap; a follower that comes late starts at once and ends when it was due
+  // (shortened by its lateness, or down to nothing).
+  void HoldJoins(bool hold) { holdJoins_ = hold; }
+  // No tone follows the latest: it ends at its end, or at once if held.
+  void Release() { awaitingFollower_ = false; }
+
+  // Loudness in percent of full scale (kDefaultVolume: a quarter).
+  void SetVolume(int percent);
   // Writes the next frames of the timeline.
   void Render(std::int16_t* out, int frames);
 
@@ -37,7 +50,8 @@ class SquareWave {
   struct Tone {
     int hz = 0;
     std::uint64_t start = 0;
-    std::uint64_t end = 0;  // start == end: no tone
+    std::uint64_t end = 0;
+    bool on = false;  // false: no tone
   };
   double NextSample(double dt);
 
@@ -48,6 +62,9 @@ class SquareWave {
   int soundingHz_ = 0;         // the pitch the fade-out keeps
   double phase_ = 0;           // 0..1, the first half high
   double envelope_ = 0;        // 0..1
+  double amplitude_ = kAmplitude;
+  bool holdJoins_ = false;
+  bool awaitingFollower_ = false;  // the latest tone may yet be followed
 };
 
 }  // namespace kelvomar::host

@@ -6,12 +6,13 @@
 
 namespace kelvomar::host {
 
-std::unique_ptr<SdlSpeaker> SdlSpeaker::Open(std::string& error) {
+std::unique_ptr<SdlSpeaker> SdlSpeaker::Open(int volume, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("no sound: ") + SDL_GetError();
     return nullptr;
   }
   std::unique_ptr<SdlSpeaker> speaker(new SdlSpeaker());
+  speaker->volume_ = volume;
   if (!speaker->OpenDevice(error)) {
     return nullptr;  // the destructor quits the audio subsystem
   }
@@ -36,6 +37,8 @@ bool SdlSpeaker::OpenDevice(std::string& error) {
   }
   blockFrames_ = have.samples;
   wave_ = SquareWave();
+  wave_.HoldJoins(true);  // real time may slip: a late join is shortened, never a gap
+  wave_.SetVolume(volume_);
   filled_ = false;
   SDL_PauseAudioDevice(device_, 0);
   return true;
@@ -87,6 +90,15 @@ void SdlSpeaker::Silence() {
   }
   SDL_LockAudioDevice(device_);
   wave_.Silence();
+  SDL_UnlockAudioDevice(device_);
+}
+
+void SdlSpeaker::Ended() {
+  if (device_ == 0) {
+    return;
+  }
+  SDL_LockAudioDevice(device_);
+  wave_.Release();
   SDL_UnlockAudioDevice(device_);
 }
 

@@ -20,13 +20,14 @@ class SdlSpeaker final : public Speaker {
 
   // Opens the default audio device. On failure returns nullptr with one line
   // in error; the game then plays silently.
-  static std::unique_ptr<SdlSpeaker> Open(std::string& error);
+  static std::unique_ptr<SdlSpeaker> Open(int volume, std::string& error);
   ~SdlSpeaker() override;  // closes the device
   SdlSpeaker(const SdlSpeaker&) = delete;
   SdlSpeaker& operator=(const SdlSpeaker&) = delete;
 
   void Start(int hz, std::uint64_t lengthUs, bool follows) override;
   void Silence() override;
+  void Ended() override;
   void Hold(bool held) override;
 
  private:
@@ -37,6 +38,7 @@ class SdlSpeaker final : public Speaker {
   std::uint32_t device_ = 0;  // 0 while closed
   bool lost_ = false;         // the device did not come back after a hold
   int blockFrames_ = kBlockFrames;
+  int volume_ = SquareWave::kDefaultVolume;
   // Guarded by the device lock: the wave, and when the audio thread last
   // asked for a block and from which frame, which ties real time to frames.
   SquareWave wave_;

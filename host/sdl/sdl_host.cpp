@@ -131,7 +131,7 @@ std::unique_ptr<WindowHost> MakeSdlHost(const WindowSettings& settings, std::str
   std::unique_ptr<Speaker> speaker;
   if (!settings.mute) {
     std::string soundError;
-    speaker = SdlSpeaker::Open(soundError);
+    speaker = SdlSpeaker::Open(settings.volume, soundError);
     if (speaker == nullptr) {
       std::fprintf(stderr, "kelvomar: %s; playing silently\n", soundError.c_str());
     }

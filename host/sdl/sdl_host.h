@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "host/paced/square_wave.h"
 #include "host/sdl/sdl_video.h"
 #include "platform/host.h"
 
@@ -12,6 +13,7 @@ namespace kelvomar::host {
 struct WindowSettings {
   VideoSettings video;
   bool mute = false;
+  int volume = SquareWave::kDefaultVolume;  // percent of full scale
   double speed = 1.0;    // virtual seconds per real second
   bool unpaced = false;  // --speed max
   // The window's class (X11) and application id (Wayland), by which the
