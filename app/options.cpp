@@ -170,6 +170,7 @@ std::string UsageText() {
          "  --replay FILE          deliver the key presses of a replay script\n"
          "  --trace FILE           write the trace of every platform operation\n"
          "  --screenshot FILE      at the end, write the page as a PNG\n"
+         "  --wav FILE             write the run's sound as a WAV file (48 kHz, mono)\n"
          "  --headless             no window, no sound, unpaced\n"
          "  --until N              stop after check point N (headless default 1000000)\n"
          "  --help, --version      this text, the version\n"
@@ -242,12 +243,13 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Options& s
         return fail(name + ": " + error);
       }
     } else if (arg == "--replay" || arg == "--record" || arg == "--trace" ||
-               arg == "--screenshot" || arg == "--config") {
+               arg == "--screenshot" || arg == "--config" || arg == "--wav") {
       if (!takeValue(v) || v.empty()) return fail(name + " needs a file name");
       std::string& target = arg == "--replay"   ? o.replayPath
                             : arg == "--record" ? o.recordPath
                             : arg == "--trace"  ? o.tracePath
                             : arg == "--config" ? o.configPath
+                            : arg == "--wav"    ? o.wavPath
                                                 : o.screenshotPath;
       target = std::string(v);
     } else if (arg.starts_with("-")) {

@@ -47,6 +47,7 @@ struct Options {
   std::string recordPath;
   std::string tracePath;
   std::string screenshotPath;
+  std::string wavPath;  // the run's sound as a WAV file
 };
 
 struct ParseResult {

@@ -11,6 +11,8 @@
 #include "app/window_host.h"
 #include "game/game.h"
 #include "host/headless.h"
+#include "host/paced/sound_file.h"
+#include "host/wav.h"
 #include "host/png.h"
 #include "platform/pc.h"
 #include "platform/version.h"
@@ -148,6 +150,15 @@ int Run(const Options& options, std::FILE* err) {
     }
     pc.host = window.get();
   }
+  host::WavWriter wav;
+  std::optional<host::SoundFileHost> sound;
+  if (!options.wavPath.empty()) {
+    if (!wav.Open(options.wavPath, host::SquareWave::kSampleRate, error)) {
+      std::fprintf(err, "kelvomar: %s\n", error.c_str());
+      return kExitBadInput;
+    }
+    pc.host = &sound.emplace(*pc.host, wav, options.volume);
+  }
   pc.trace = trace.get();
   pc.record = record.get();
   pc.until = options.until.value_or(options.headless ? kHeadlessDefaultUntil : UINT64_MAX);
@@ -169,6 +180,14 @@ int Run(const Options& options, std::FILE* err) {
     RememberWindow(options.configPath, window->Window(), err);
   }
   window.reset();  // closes the window and releases the audio device
+
+  if (sound) {
+    sound->Finish(machine->clockUs());
+    if (!wav.Finish(error)) {
+      std::fprintf(err, "kelvomar: %s\n", error.c_str());
+      status = status == kExitEnded ? kExitBadInput : status;
+    }
+  }
 
   if (!options.screenshotPath.empty() &&
       !host::WritePagePng(machine->page(), options.screenshotPath, error)) {

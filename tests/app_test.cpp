@@ -49,6 +49,12 @@ TEST(CommandLine, GoodOptions) {
   EXPECT_TRUE(Parse({"--speed", "max"}).options.unpaced);
   EXPECT_EQ(Parse({"--speed", "0.25"}).options.speed, 0.25);
   EXPECT_EQ(Parse({"--speed", "1e1"}).options.speed, 10.0);
+  const auto more = Parse({"--volume", "0", "--size", "1000x750", "--config", "k.conf", "--wav=s.wav"});
+  ASSERT_TRUE(more.ok) << more.error;
+  EXPECT_EQ(more.options.volume, 0);
+  EXPECT_EQ(more.options.size, (app::WindowSize{1000, 750}));
+  EXPECT_EQ(more.options.configPath, "k.conf");
+  EXPECT_EQ(more.options.wavPath, "s.wav");
 }
 
 TEST(CommandLine, BadOptionsSayWhatIsWrong) {
@@ -79,6 +85,14 @@ TEST(CommandLine, BadOptionsSayWhatIsWrong) {
       {{"--scaling", "blurry"}, "blurry"},
       {{"--replay"}, "needs a file name"},
       {{"--headless=yes"}, "takes no value"},
+      {{"--volume", "101"}, "not a volume from 0 to 100"},
+      {{"--volume", "-1"}, "--volume"},
+      {{"--volume"}, "--volume needs"},
+      {{"--size", "800"}, "not a window size"},
+      {{"--size", "100x50"}, "not a window size"},
+      {{"--size", "800x600x2"}, "not a window size"},
+      {{"--wav"}, "needs a file name"},
+      {{"--config="}, "needs a file name"},
   };
   for (const auto& c : cases) {
     const auto r = Parse(c.args);

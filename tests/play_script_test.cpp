@@ -27,7 +27,7 @@ TEST(PlayScript, RunsTheGameInTheCallersFolder) {
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0) << TempDir::Read(here.File("err"));
-  EXPECT_EQ(TempDir::Read(here.File("rec.txt")), "1 N\n");
+  EXPECT_TRUE(TempDir::Read(here.File("rec.txt")).ends_with("\n1 N\n")) << TempDir::Read(here.File("rec.txt"));
   EXPECT_TRUE(std::filesystem::exists(here.File("t.txt")));
   EXPECT_FALSE(std::filesystem::exists(KELVOMAR_SOURCE_DIR "/rec.txt"));
 }

@@ -63,10 +63,12 @@ TEST(WindowSmoke, MutedAndUnpacedWithEveryWindowOption) {
   TempDir dir;
   const std::string script = dir.Write("r.txt", "20000 F5\n");
   const auto r = RunKelvomar({"--replay", script, "--speed", "max", "--mute", "--scale", "2",
-                              "--scaling", "nearest", "--palette", "amber", "--fullscreen"},
+                              "--scaling", "nearest", "--palette", "amber", "--fullscreen",
+                              "--volume", "40", "--wav", dir.File("s.wav")},
                              kDummyDrivers);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "");
+  EXPECT_GT(TempDir::Read(dir.File("s.wav")).size(), 48'000u);  // the title's tones
 }
 
 // Closing the window and the signals end the program at a check point and
