@@ -171,6 +171,7 @@ std::string UsageText() {
          "  --trace FILE           write the trace of every platform operation\n"
          "  --screenshot FILE      at the end, write the page as a PNG\n"
          "  --wav FILE             write the run's sound as a WAV file (48 kHz, mono)\n"
+         "  --stats                at exit, report the pace (time, frames, delays) on stderr\n"
          "  --headless             no window, no sound, unpaced\n"
          "  --until N              stop after check point N (headless default 1000000)\n"
          "  --help, --version      this text, the version\n"
@@ -229,6 +230,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Options& s
       if (!flag(o.fullscreen)) return fail(name + " takes no value");
     } else if (arg == "--mute") {
       if (!flag(o.mute)) return fail(name + " takes no value");
+    } else if (arg == "--stats") {
+      if (!flag(o.stats)) return fail(name + " takes no value");
     } else if (arg == "--until") {
       std::uint64_t n = 0;
       if (!takeValue(v)) return fail(name + " needs a check point number");

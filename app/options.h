@@ -48,6 +48,7 @@ struct Options {
   std::string tracePath;
   std::string screenshotPath;
   std::string wavPath;  // the run's sound as a WAV file
+  bool stats = false;   // a report of the pace on standard error at exit
 };
 
 struct ParseResult {

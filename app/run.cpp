@@ -8,6 +8,8 @@
 #include <string>
 
 #include "app/settings.h"
+#include "app/stats_report.h"
+#include "host/paced/steady_clock.h"
 #include "app/window_host.h"
 #include "game/game.h"
 #include "host/headless.h"
@@ -108,7 +110,7 @@ Options WithSettings(const Options& given, int argc, const char* const* argv, st
   return options;
 }
 
-int Run(const Options& options, std::FILE* err) {
+int Run(const Options& options, std::FILE* err, std::uint64_t startUs) {
   platform::PcOptions pc;
   if (!options.replayPath.empty()) {
     std::string text;
@@ -138,12 +140,16 @@ int Run(const Options& options, std::FILE* err) {
     return kExitBadInput;
   }
 
+  std::unique_ptr<host::PaceStats> pace;
   std::unique_ptr<WindowHost> window;
   std::optional<host::HeadlessHost> headless;
   if (options.headless) {
     pc.host = &headless.emplace();
   } else {
-    window = MakeWindowHost(options, error);
+    if (options.stats) {
+      pace = std::make_unique<host::PaceStats>();
+    }
+    window = MakeWindowHost(options, pace.get(), error);
     if (!window) {
       std::fprintf(err, "kelvomar: %s\n", error.c_str());
       return kExitHostFailed;
@@ -180,6 +186,12 @@ int Run(const Options& options, std::FILE* err) {
     RememberWindow(options.configPath, window->Window(), err);
   }
   window.reset();  // closes the window and releases the audio device
+  if (options.stats) {
+    const std::uint64_t endUs = host::SteadyClock::Now();
+    const RunFigures figures{static_cast<double>(endUs - startUs) / 1e6,
+                             static_cast<double>(machine->clockUs()) / 1e6, CpuSeconds(), startUs};
+    ReportStats(err, figures, pace.get());
+  }
 
   if (sound) {
     sound->Finish(machine->clockUs());
@@ -206,7 +218,7 @@ int Run(const Options& options, std::FILE* err) {
 
 namespace {
 
-int ParsedMain(int argc, const char* const* argv) {
+int ParsedMain(int argc, const char* const* argv, std::uint64_t startUs) {
   const ParseResult parsed = ParseCommandLine(argc, argv);
   if (!parsed.ok) {
     std::fprintf(stderr, "kelvomar: %s\nTry 'kelvomar --help' for more information.\n",
@@ -222,7 +234,7 @@ int ParsedMain(int argc, const char* const* argv) {
     std::printf("kelvomar %.*s\n", static_cast<int>(version.size()), version.data());
     return kExitEnded;
   }
-  return Run(WithSettings(parsed.options, argc, argv, stderr), stderr);
+  return Run(WithSettings(parsed.options, argc, argv, stderr), stderr, startUs);
 }
 
 }  // namespace
@@ -236,7 +248,8 @@ int Guarded(const std::function<int()>& body, std::FILE* err) {
 }
 
 int Main(int argc, const char* const* argv) {
-  return Guarded([argc, argv] { return ParsedMain(argc, argv); }, stderr);
+  const std::uint64_t startUs = host::SteadyClock::Now();
+  return Guarded([argc, argv, startUs] { return ParsedMain(argc, argv, startUs); }, stderr);
 }
 
 }  // namespace kelvomar::app

@@ -5,6 +5,7 @@
 // that cannot be opened, 3 an internal error (a broken precondition of the
 // platform, or any other failure that reached the entry).
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 
@@ -13,7 +14,8 @@
 namespace kelvomar::app {
 
 // The window remembers itself in options.configPath at exit, if given.
-int Run(const Options& options, std::FILE* err);
+// startUs: the program's start on the steady clock, for --stats.
+int Run(const Options& options, std::FILE* err, std::uint64_t startUs = 0);
 
 // The options as the settings file and then the command line (argv, already
 // parsed once into given) set them; configPath names the settings file in

@@ -35,7 +35,8 @@ class SdlWindowHost final : public WindowHost {
 
 }  // namespace
 
-std::unique_ptr<WindowHost> MakeWindowHost(const Options& options, std::string& error) {
+std::unique_ptr<WindowHost> MakeWindowHost(const Options& options, host::PaceStats* stats,
+                                           std::string& error) {
   host::WindowSettings settings;
   settings.video.scale = options.scale;
   if (options.size) {
@@ -49,6 +50,7 @@ std::unique_ptr<WindowHost> MakeWindowHost(const Options& options, std::string& 
   settings.appId = KELVOMAR_APP_ID;
   settings.mute = options.mute;
   settings.volume = options.volume;
+  settings.stats = stats;
   settings.speed = options.speed;
   settings.unpaced = options.unpaced;
   auto sdl = host::MakeSdlHost(settings, error);
@@ -60,7 +62,7 @@ std::unique_ptr<WindowHost> MakeWindowHost(const Options& options, std::string& 
 
 #else
 
-std::unique_ptr<WindowHost> MakeWindowHost(const Options&, std::string& error) {
+std::unique_ptr<WindowHost> MakeWindowHost(const Options&, host::PaceStats*, std::string& error) {
   error = "this build has no window host; run with --headless";
   return nullptr;
 }

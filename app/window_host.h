@@ -7,6 +7,7 @@
 
 #include "app/options.h"
 #include "app/settings.h"
+#include "host/paced/pace_stats.h"
 #include "platform/host.h"
 
 namespace kelvomar::app {
@@ -20,6 +21,8 @@ class WindowHost : public platform::Host {
 
 // Opens the window host, or returns nullptr with one line in error when the
 // host cannot start (no display, and so on).
-std::unique_ptr<WindowHost> MakeWindowHost(const Options& options, std::string& error);
+// stats, if given, counts the window's pace (--stats).
+std::unique_ptr<WindowHost> MakeWindowHost(const Options& options, host::PaceStats* stats,
+                                           std::string& error);
 
 }  // namespace kelvomar::app

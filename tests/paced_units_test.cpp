@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/paced/key_map.h"
+#include "host/paced/pace_stats.h"
 #include "host/paced/page_scaler.h"
 #include "host/paced/picture.h"
 #include "host/paced/square_wave.h"
@@ -228,6 +229,20 @@ TEST(PageScaler, OnlyChangedRowsAreDrawnAgain) {
   const PageScaler::Rows rows = scaler.RowsFor(10, 11);
   EXPECT_EQ(rows.first, 30);
   EXPECT_EQ(rows.end, 36);
+}
+
+// ---- Pace figures ------------------------------------------------------------
+
+TEST(Latencies, MedianPercentileAndMaximum) {
+  host::Latencies none;
+  EXPECT_EQ(none.PercentileMs(0.5), 0);
+  host::Latencies d;
+  for (int ms = 1; ms <= 100; ++ms) d.Add(static_cast<std::uint64_t>(ms) * 1000 - 50);
+  d.Add(5'000'000);  // beyond the histogram: still the maximum
+  EXPECT_EQ(d.count(), 101u);
+  EXPECT_NEAR(d.PercentileMs(0.5), 51, 0.11);
+  EXPECT_NEAR(d.PercentileMs(0.95), 96, 0.11);
+  EXPECT_DOUBLE_EQ(d.MaxMs(), 5000);
 }
 
 // ---- The square wave ----------------------------------------------------------

@@ -129,6 +129,23 @@ TEST(WindowSmoke, SettingsAreReadAndTheWindowRemembered) {
   EXPECT_NE(made.find("size = 533x400\n"), std::string::npos) << made;
 }
 
+// --stats: the pace report at exit, every figure on its line.
+TEST(WindowSmoke, StatsReportThePace) {
+  TempDir dir;
+  const std::string script = dir.Write("r.txt", "200 N\n4000 F5\n");
+  const auto r = RunKelvomar({"--replay", script, "--speed", "8", "--stats"}, kDummyDrivers);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  for (const char* figure : {"s real, ", "s virtual, ", "s CPU (", "first frame ", "pages presented, ",
+                             "key to check point", "key to the first present after it",
+                             "tone to its first sample in the sound card's buffer (",
+                             "audio underruns: "}) {
+    EXPECT_NE(r.err.find(figure), std::string::npos) << figure << "\n" << r.err;
+  }
+  for (const std::string& line : SplitLines(r.err)) {
+    EXPECT_EQ(line.rfind("kelvomar: stats: ", 0), 0u) << line;
+  }
+}
+
 TEST(WindowSmoke, NoDisplayIsOneLineAndExit1) {
   const auto r = RunKelvomar(
       {}, Environment({"SDL_VIDEODRIVER=x11", "DISPLAY=:kelvomar-no-such-display"}));

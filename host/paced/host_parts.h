@@ -22,6 +22,7 @@ struct HostEvent {
   Kind kind = Kind::kKey;
   MappedKey key;
   bool repeat = false;  // the key is held and the system repeats it
+  std::uint64_t arrivedUs = 0;  // when the system took the key, on the Clock; 0: now
 };
 
 class EventSource {

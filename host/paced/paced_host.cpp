@@ -91,6 +91,7 @@ void PacedHost::Handle(const HostEvent& event, const platform::Page& page,
   switch (event.key.action) {
     case KeyAction::kGame:
       presses.Press(event.key.key);  // a held key's repeats are presses too
+      if (settings_.stats != nullptr) CountDelivery(event);
       break;
     case KeyAction::kPause:
       paused_ = paused_ || !event.repeat;
@@ -163,6 +164,11 @@ void PacedHost::PresentIfDue(const platform::Page& page, std::uint64_t realUs) {
   // The time first: comparing the pages costs more, and unpaced this runs
   // thousands of times per refresh.
   if (hidden_ || (!redraw_ && (realUs < nextPresentUs_ || page == shown_))) {
+    if (settings_.stats != nullptr && !hidden_ && !redraw_ && realUs >= nextPresentUs_) {
+      // Due, and nothing new to show: the screen is up to date.
+      upToDateUs_ = realUs;
+      CountKeysShown(realUs);
+    }
     return;
   }
   display_.Present(page, redraw_);
@@ -171,6 +177,9 @@ void PacedHost::PresentIfDue(const platform::Page& page, std::uint64_t realUs) {
   // A little under one refresh, so that a frame is never missed for the
   // sake of a few hundred microseconds; vsync keeps the real rate.
   const double intervalUs = 1e6 / display_.RefreshHz();
+  if (settings_.stats != nullptr) {
+    CountPresent(realUs, static_cast<std::uint64_t>(intervalUs));
+  }
   nextPresentUs_ = realUs + static_cast<std::uint64_t>(intervalUs * 0.85);
 }
 
@@ -179,6 +188,35 @@ void PacedHost::Breathe(std::uint64_t realUs) {
     clock_.Breathe();
     nextBreathUs_ = clock_.NowUs() + static_cast<std::uint64_t>(1e6 / display_.RefreshHz());
   }
+}
+
+void PacedHost::CountDelivery(const HostEvent& event) {
+  const std::uint64_t now = clock_.NowUs();
+  const std::uint64_t arrived = event.arrivedUs != 0 ? std::min(event.arrivedUs, now) : now;
+  settings_.stats->keyToCheckPoint.Add(now - arrived);
+  if (keysAwaiting_ < static_cast<int>(keysAwaitingPresent_.size())) {
+    keysAwaitingPresent_[static_cast<std::size_t>(keysAwaiting_++)] = arrived;
+  }
+}
+
+// A present is late when it comes more than one refresh after it could have
+// come: after it was due, and after the page was last seen unchanged.
+void PacedHost::CountPresent(std::uint64_t now, std::uint64_t refreshUs) {
+  PaceStats& stats = *settings_.stats;
+  if (stats.presents++ == 0) {
+    stats.firstPresentUs = now;
+  }
+  if (now > std::max(nextPresentUs_, upToDateUs_) + refreshUs) {
+    ++stats.latePresents;
+  }
+  CountKeysShown(now);
+}
+
+void PacedHost::CountKeysShown(std::uint64_t now) {
+  for (int i = 0; i < keysAwaiting_; ++i) {
+    settings_.stats->keyToPresent.Add(now - keysAwaitingPresent_[static_cast<std::size_t>(i)]);
+  }
+  keysAwaiting_ = 0;
 }
 
 void PacedHost::Pace(std::uint64_t nowUs) {

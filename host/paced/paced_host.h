@@ -6,11 +6,13 @@
 // window's and the web page's units plug into it through host_parts.h, and
 // tests plug in scripts.
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "host/paced/host_parts.h"
+#include "host/paced/pace_stats.h"
 #include "platform/host.h"
 
 namespace kelvomar::host {
@@ -21,6 +23,7 @@ struct PaceSettings {
   std::FILE* err = stderr;       // screenshot names and failures
   std::string screenshotFolder;  // "" for the current folder
   PictureSaver* pictures = nullptr;  // F12 saves here instead of into the folder
+  PaceStats* stats = nullptr;    // --stats: counted here, or not at all
 };
 
 class PacedHost final : public platform::Host {
@@ -46,6 +49,9 @@ class PacedHost final : public platform::Host {
   void Pace(std::uint64_t nowUs);
   void Breathe(std::uint64_t realUs);
   void Screenshot(const platform::Page& page);
+  void CountDelivery(const HostEvent& event);
+  void CountPresent(std::uint64_t now, std::uint64_t refreshUs);
+  void CountKeysShown(std::uint64_t now);
 
   EventSource& events_;
   Display& display_;
@@ -67,6 +73,11 @@ class PacedHost final : public platform::Host {
   bool toneSounding_ = false;      // a tone was started and not silenced
   std::uint64_t toneEndUs_ = 0;    // its virtual end
   platform::Page shown_;           // the page as last presented
+  // For --stats: when the screen last showed the page as it stood, and the
+  // keys delivered since the last present (their arrivals).
+  std::uint64_t upToDateUs_ = 0;  // when the screen was last seen to show the page
+  std::array<std::uint64_t, 16> keysAwaitingPresent_{};
+  int keysAwaiting_ = 0;
 };
 
 }  // namespace kelvomar::host

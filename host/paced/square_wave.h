@@ -45,6 +45,8 @@ class SquareWave {
   void Render(std::int16_t* out, int frames);
 
   std::uint64_t position() const { return position_; }  // the next frame Render writes
+  // The frame where the latest tone asked for begins (or began).
+  std::uint64_t latestStart() const { return next_.on ? next_.start : current_.start; }
 
  private:
   struct Tone {

@@ -6,13 +6,14 @@
 
 namespace kelvomar::host {
 
-std::unique_ptr<SdlSpeaker> SdlSpeaker::Open(int volume, std::string& error) {
+std::unique_ptr<SdlSpeaker> SdlSpeaker::Open(int volume, PaceStats* stats, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("no sound: ") + SDL_GetError();
     return nullptr;
   }
   std::unique_ptr<SdlSpeaker> speaker(new SdlSpeaker());
   speaker->volume_ = volume;
+  speaker->stats_ = stats;
   if (!speaker->OpenDevice(error)) {
     return nullptr;  // the destructor quits the audio subsystem
   }
@@ -51,11 +52,29 @@ SdlSpeaker::~SdlSpeaker() {
 
 void SdlSpeaker::Fill(void* self, std::uint8_t* stream, int bytes) {
   auto& speaker = *static_cast<SdlSpeaker*>(self);
+  const std::uint64_t now = SteadyClock::Now();
+  const int frames = bytes / static_cast<int>(sizeof(std::int16_t));
+  if (speaker.stats_ != nullptr) {
+    speaker.CountFill(now, frames);
+  }
   speaker.filled_ = true;
-  speaker.fillRealUs_ = SteadyClock::Now();
+  speaker.fillRealUs_ = now;
   speaker.fillFrame_ = speaker.wave_.position();
-  speaker.wave_.Render(reinterpret_cast<std::int16_t*>(stream),
-                       bytes / static_cast<int>(sizeof(std::int16_t)));
+  speaker.wave_.Render(reinterpret_cast<std::int16_t*>(stream), frames);
+}
+
+// Runs in the audio thread, under the device lock. A block asked for more
+// than a block's time after the one before it came after the device had
+// played all it had: an underrun.
+void SdlSpeaker::CountFill(std::uint64_t now, int frames) {
+  const std::uint64_t blockUs = static_cast<std::uint64_t>(frames) * 1'000'000 / SquareWave::kSampleRate;
+  if (filled_ && now - fillRealUs_ > 2 * blockUs) {
+    ++stats_->audioUnderruns;
+  }
+  if (requestPending_ && requestFrame_ < wave_.position() + static_cast<std::uint64_t>(frames)) {
+    stats_->toneToSample.Add(now - requestUs_);
+    requestPending_ = false;
+  }
 }
 
 void SdlSpeaker::Start(int hz, std::uint64_t lengthUs, bool follows) {
@@ -81,6 +100,9 @@ void SdlSpeaker::Start(int hz, std::uint64_t lengthUs, bool follows) {
     }
     wave_.Start(hz, lengthFrames, wanted);
   }
+  requestUs_ = nowUs;
+  requestFrame_ = wave_.latestStart();
+  requestPending_ = true;
   SDL_UnlockAudioDevice(device_);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/paced/host_parts.h"
+#include "host/paced/pace_stats.h"
 #include "host/paced/square_wave.h"
 
 namespace kelvomar::host {
@@ -20,7 +21,8 @@ class SdlSpeaker final : public Speaker {
 
   // Opens the default audio device. On failure returns nullptr with one line
   // in error; the game then plays silently.
-  static std::unique_ptr<SdlSpeaker> Open(int volume, std::string& error);
+  // stats, if given, counts each tone's way to the device, and underruns.
+  static std::unique_ptr<SdlSpeaker> Open(int volume, PaceStats* stats, std::string& error);
   ~SdlSpeaker() override;  // closes the device
   SdlSpeaker(const SdlSpeaker&) = delete;
   SdlSpeaker& operator=(const SdlSpeaker&) = delete;
@@ -34,6 +36,7 @@ class SdlSpeaker final : public Speaker {
   SdlSpeaker() = default;
   bool OpenDevice(std::string& error);
   static void Fill(void* self, std::uint8_t* stream, int bytes);
+  void CountFill(std::uint64_t now, int frames);
 
   std::uint32_t device_ = 0;  // 0 while closed
   bool lost_ = false;         // the device did not come back after a hold
@@ -45,6 +48,10 @@ class SdlSpeaker final : public Speaker {
   bool filled_ = false;
   std::uint64_t fillRealUs_ = 0;
   std::uint64_t fillFrame_ = 0;
+  PaceStats* stats_ = nullptr;
+  std::uint64_t requestUs_ = 0;  // a tone asked for and not yet in the device's buffer
+  std::uint64_t requestFrame_ = 0;
+  bool requestPending_ = false;
 };
 
 }  // namespace kelvomar::host

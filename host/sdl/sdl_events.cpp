@@ -5,6 +5,8 @@
 #include <array>
 #include <utility>
 
+#include "host/paced/steady_clock.h"
+
 namespace kelvomar::host {
 
 namespace {
@@ -58,6 +60,14 @@ constexpr auto kSdlKeyNames = std::to_array<std::pair<SDL_Keycode, HostKey>>({
     {SDLK_SCROLLLOCK, HostKey::kScrollLock},
 });
 
+// When SDL took an event (its timestamp, in SDL's milliseconds), on the
+// paced host's clock.
+std::uint64_t ArrivedUs(Uint32 timestamp) {
+  const std::uint64_t ageUs = static_cast<std::uint64_t>(SDL_GetTicks() - timestamp) * 1000;
+  const std::uint64_t now = SteadyClock::Now();
+  return ageUs < now ? now - ageUs : now;
+}
+
 bool Translate(const SDL_Event& sdl, HostEvent& event) {
   using Kind = HostEvent::Kind;
   switch (sdl.type) {
@@ -68,7 +78,8 @@ bool Translate(const SDL_Event& sdl, HostEvent& event) {
       const Uint16 mod = sdl.key.keysym.mod;
       const KeyMods mods{(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0,
                          (mod & KMOD_CAPS) != 0};
-      event = {Kind::kKey, MapKey(SdlKeyName(sdl.key.keysym.sym), mods), sdl.key.repeat != 0};
+      event = {Kind::kKey, MapKey(SdlKeyName(sdl.key.keysym.sym), mods), sdl.key.repeat != 0,
+               ArrivedUs(sdl.key.timestamp)};
       return true;
     }
     case SDL_WINDOWEVENT:

@@ -84,7 +84,7 @@ class SdlHost final : public WindowHost {
         video_(std::move(video)),
         speaker_(std::move(speaker)),
         paced_(events_, *video_, *speaker_, clock_,
-               PaceSettings{settings.speed, settings.unpaced, stderr, ""}) {}
+               PaceSettings{settings.speed, settings.unpaced, stderr, "", nullptr, settings.stats}) {}
 
   platform::SyncResult Sync(std::uint64_t nowUs, const platform::Page& page,
                             platform::PressSink& presses) override {
@@ -131,7 +131,7 @@ std::unique_ptr<WindowHost> MakeSdlHost(const WindowSettings& settings, std::str
   std::unique_ptr<Speaker> speaker;
   if (!settings.mute) {
     std::string soundError;
-    speaker = SdlSpeaker::Open(settings.volume, soundError);
+    speaker = SdlSpeaker::Open(settings.volume, settings.stats, soundError);
     if (speaker == nullptr) {
       std::fprintf(stderr, "kelvomar: %s; playing silently\n", soundError.c_str());
     }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "host/paced/pace_stats.h"
 #include "host/paced/square_wave.h"
 #include "host/sdl/sdl_video.h"
 #include "platform/host.h"
@@ -14,6 +15,7 @@ struct WindowSettings {
   VideoSettings video;
   bool mute = false;
   int volume = SquareWave::kDefaultVolume;  // percent of full scale
+  PaceStats* stats = nullptr;               // --stats: counted here
   double speed = 1.0;    // virtual seconds per real second
   bool unpaced = false;  // --speed max
   // The window's class (X11) and application id (Wayland), by which the
