@@ -153,6 +153,8 @@ std::string UsageText() {
   return "Usage: kelvomar [OPTION]...\n"
          "Sink the submarines: a destroyer, four submarines and eight depth charges.\n"
          "Keys in play: cursor up/down set the speed, F10 drops a charge, F5 ends the game.\n"
+         "A gamepad: A is F10 (and any key), Y and B answer Y and N, the D-pad's up and\n"
+         "down set the speed, Back is F5, Start pauses.\n"
          "\n"
          "Window:\n"
          "  --scale N              window N x 200 rows high at 4:3 (default 3: 800 x 600)\n"

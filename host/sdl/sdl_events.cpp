@@ -68,9 +68,48 @@ std::uint64_t ArrivedUs(Uint32 timestamp) {
   return ageUs < now ? now - ageUs : now;
 }
 
-bool Translate(const SDL_Event& sdl, HostEvent& event) {
+constexpr auto kSdlPadButtons = std::to_array<std::pair<SDL_GameControllerButton, PadButton>>({
+    {SDL_CONTROLLER_BUTTON_A, PadButton::kSouth},
+    {SDL_CONTROLLER_BUTTON_B, PadButton::kEast},
+    {SDL_CONTROLLER_BUTTON_X, PadButton::kWest},
+    {SDL_CONTROLLER_BUTTON_Y, PadButton::kNorth},
+    {SDL_CONTROLLER_BUTTON_BACK, PadButton::kBack},
+    {SDL_CONTROLLER_BUTTON_GUIDE, PadButton::kGuide},
+    {SDL_CONTROLLER_BUTTON_START, PadButton::kStart},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, PadButton::kLeftStick},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, PadButton::kRightStick},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::kLeftShoulder},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::kRightShoulder},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::kUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::kDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::kLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::kRight},
+});
+
+}  // namespace
+
+PadButton SdlPadButton(int button) {
+  for (const auto& [sdlButton, name] : kSdlPadButtons) {
+    if (sdlButton == button) {
+      return name;
+    }
+  }
+  return PadButton::kOther;
+}
+
+bool SdlEvents::Translate(const SDL_Event& sdl, HostEvent& event) {
   using Kind = HostEvent::Kind;
   switch (sdl.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      PadAdded(sdl.cdevice.which);
+      return false;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      PadRemoved(sdl.cdevice.which);
+      return false;
+    case SDL_CONTROLLERBUTTONDOWN:
+      event = {Kind::kKey, MapPadButton(SdlPadButton(sdl.cbutton.button)), false,
+               ArrivedUs(sdl.cbutton.timestamp)};
+      return true;
     case SDL_QUIT:
       event = {Kind::kQuit, {}, false};
       return true;
@@ -109,8 +148,6 @@ bool Translate(const SDL_Event& sdl, HostEvent& event) {
   }
 }
 
-}  // namespace
-
 HostKey SdlKeyName(std::int32_t keycode) {
   // SDL names the keys that type a character by that character, unshifted.
   if (keycode > 0 && keycode < 0x80) {
@@ -127,6 +164,42 @@ HostKey SdlKeyName(std::int32_t keycode) {
 SdlEvents::SdlEvents() {
   // Keys are read as keys; no input method, no on-screen keyboard.
   SDL_StopTextInput();
+  // Pads already plugged in arrive as added devices, as later ones do. No
+  // pads (no joystick support here) is no reason not to play.
+  padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+SdlEvents::~SdlEvents() {
+  for (SDL_GameController* pad : pads_) {
+    if (pad != nullptr) SDL_GameControllerClose(pad);
+  }
+  if (padsStarted_) {
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
+}
+
+void SdlEvents::PadAdded(int deviceIndex) {
+  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+  for (SDL_GameController* pad : pads_) {
+    if (pad != nullptr && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id) {
+      return;  // already open
+    }
+  }
+  for (SDL_GameController*& pad : pads_) {
+    if (pad == nullptr) {
+      pad = SDL_GameControllerOpen(deviceIndex);
+      return;
+    }
+  }
+}
+
+void SdlEvents::PadRemoved(std::int32_t instance) {
+  for (SDL_GameController*& pad : pads_) {
+    if (pad != nullptr && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == instance) {
+      SDL_GameControllerClose(pad);
+      pad = nullptr;
+    }
+  }
 }
 
 bool SdlEvents::Poll(HostEvent& event) {
