@@ -39,7 +39,7 @@ struct SdlOnDummyDrivers : ::testing::Test {
 
 TEST_F(SdlOnDummyDrivers, APadPlaysTheWholeGameThroughOneTable) {
   host::SdlEvents events;
-  Drain(events);
+  Drain(events);  // the pads are looked for once the first frame is up
   const struct {
     SDL_GameControllerButton button;
     MappedKey expected;

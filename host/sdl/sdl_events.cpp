@@ -164,9 +164,14 @@ HostKey SdlKeyName(std::int32_t keycode) {
 SdlEvents::SdlEvents() {
   // Keys are read as keys; no input method, no on-screen keyboard.
   SDL_StopTextInput();
-  // Pads already plugged in arrive as added devices, as later ones do. No
-  // pads (no joystick support here) is no reason not to play.
+}
+
+// Pads already plugged in arrive as added devices, as later ones do. Looking
+// for them takes a while, so it waits until the first frame is up. No pads
+// (no joystick support here) is no reason not to play.
+void SdlEvents::StartPads() {
   padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  padsTried_ = true;
 }
 
 SdlEvents::~SdlEvents() {
@@ -203,6 +208,9 @@ void SdlEvents::PadRemoved(std::int32_t instance) {
 }
 
 bool SdlEvents::Poll(HostEvent& event) {
+  if (!padsTried_ && ++polls_ > kPollsBeforePads) {
+    StartPads();
+  }
   SDL_Event sdl;
   while (SDL_PollEvent(&sdl) != 0) {
     if (Translate(sdl, event)) {

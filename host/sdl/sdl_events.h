@@ -36,6 +36,12 @@ class SdlEvents final : public EventSource {
   void PadAdded(int deviceIndex);
   void PadRemoved(std::int32_t instance);
 
+  void StartPads();
+
+  // The first polls come before the first frame; pads are looked for after.
+  static constexpr int kPollsBeforePads = 2;
+  int polls_ = 0;
+  bool padsTried_ = false;
   bool padsStarted_ = false;
   std::array<_SDL_GameController*, 8> pads_{};  // open pads; more are ignored
 };
