@@ -268,3 +268,14 @@ test('touch screens get on-screen keys, each a real key press', async () => {
   assert.deepEqual(recordedKeys(recording), ['n', 'F10', 'Up', 'F5']);
   await page.close();
 });
+
+test('Ctrl+Pause reaches the game as its break key', async () => {
+  const page = await web.newPage('?speed=4');
+  await running(page);
+  await page.keyboard.press('n');
+  await page.keyboard.press('Control+Pause');
+  await page.waitForTimeout(300);
+  const recording = (await download(page, 'Save recording', files.folder)).bytes.toString();
+  assert.deepEqual(recordedKeys(recording), ['n', 'Break']);
+  await page.close();
+});
