@@ -254,6 +254,35 @@ TEST(PacedHost, TheSpeakerHearsWhenNoToneFollows) {
   EXPECT_EQ(h.speaker.ended, 1);
 }
 
+// --stats: a key counts from its arrival to the first present after the
+// check point it was delivered at (a present at that same check point shows
+// the page from before its handler ran); presents and the first frame count.
+TEST(PacedHost, StatsCountKeysToTheirPresentAndThePresents) {
+  host::PaceStats stats;
+  host::PaceSettings settings;
+  settings.stats = &stats;
+  ScriptedHost h(settings);
+  NoPresses presses;
+  platform::Page page;
+  HostEvent key = Key(PcKey::Function(10));
+  key.arrivedUs = h.clock.now - 2'000;  // the system took it 2 ms ago
+  h.events.script = {{0, key}};
+  const std::uint64_t start = h.clock.now;
+  h.host.Sync(0, page, presses);  // delivered, and the first frame
+  EXPECT_EQ(stats.presents, 1u);
+  EXPECT_EQ(stats.firstPresentUs, start);
+  EXPECT_EQ(stats.keyToCheckPoint.count(), 1u);
+  EXPECT_NEAR(stats.keyToCheckPoint.MaxMs(), 2, 0.01);
+  EXPECT_EQ(stats.keyToPresent.count(), 0u);
+  page.SetPixel(5, 5, 1);  // what the key's handler drew
+  h.clock.now += 20'000;   // one refresh later
+  h.host.Sync(20'000, page, presses);
+  EXPECT_EQ(stats.presents, 2u);
+  ASSERT_EQ(stats.keyToPresent.count(), 1u);
+  EXPECT_NEAR(stats.keyToPresent.MaxMs(), 22, 0.01);
+  EXPECT_EQ(stats.latePresents, 0u);
+}
+
 TEST(PacedHost, AfterAStallOrAPauseTheGameResumesFromNowInsteadOfRacing) {
   ScriptedHost h;
   NoPresses presses;

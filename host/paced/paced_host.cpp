@@ -50,6 +50,7 @@ PacedHost::PacedHost(EventSource& events, Display& display, Speaker& speaker, Cl
 platform::SyncResult PacedHost::Sync(std::uint64_t nowUs, const platform::Page& page,
                                      platform::PressSink& presses) {
   lastSyncUs_ = nowUs;
+  keysFresh_ = 0;
   if (toneSounding_ && nowUs > toneEndUs_) {
     // The virtual clock passed the tone's end and no tone followed it.
     toneSounding_ = false;
@@ -167,7 +168,7 @@ void PacedHost::PresentIfDue(const platform::Page& page, std::uint64_t realUs) {
     if (settings_.stats != nullptr && !hidden_ && !redraw_ && realUs >= nextPresentUs_) {
       // Due, and nothing new to show: the screen is up to date.
       upToDateUs_ = realUs;
-      CountKeysShown(realUs);
+      if (keysAwaiting_ != keysFresh_) CountKeysShown(realUs);
     }
     return;
   }
@@ -196,6 +197,7 @@ void PacedHost::CountDelivery(const HostEvent& event) {
   settings_.stats->keyToCheckPoint.Add(now - arrived);
   if (keysAwaiting_ < static_cast<int>(keysAwaitingPresent_.size())) {
     keysAwaitingPresent_[static_cast<std::size_t>(keysAwaiting_++)] = arrived;
+    ++keysFresh_;
   }
 }
 
@@ -203,20 +205,29 @@ void PacedHost::CountDelivery(const HostEvent& event) {
 // come: after it was due, and after the page was last seen unchanged.
 void PacedHost::CountPresent(std::uint64_t now, std::uint64_t refreshUs) {
   PaceStats& stats = *settings_.stats;
+  now = std::max(now, clock_.NowUs());
   if (stats.presents++ == 0) {
     stats.firstPresentUs = now;
-  }
-  if (now > std::max(nextPresentUs_, upToDateUs_) + refreshUs) {
+  } else if (now > std::max(nextPresentUs_, upToDateUs_) + refreshUs) {
     ++stats.latePresents;
   }
   CountKeysShown(now);
 }
 
+// Keys delivered at this very check point have not acted yet (their
+// handlers run after it): they wait for the next present.
 void PacedHost::CountKeysShown(std::uint64_t now) {
-  for (int i = 0; i < keysAwaiting_; ++i) {
-    settings_.stats->keyToPresent.Add(now - keysAwaitingPresent_[static_cast<std::size_t>(i)]);
+  now = std::max(now, clock_.NowUs());
+  const int shown = keysAwaiting_ - keysFresh_;
+  for (int i = 0; i < shown; ++i) {
+    const std::uint64_t arrived = keysAwaitingPresent_[static_cast<std::size_t>(i)];
+    settings_.stats->keyToPresent.Add(now > arrived ? now - arrived : 0);
   }
-  keysAwaiting_ = 0;
+  for (int i = 0; i < keysFresh_; ++i) {
+    keysAwaitingPresent_[static_cast<std::size_t>(i)] =
+        keysAwaitingPresent_[static_cast<std::size_t>(shown + i)];
+  }
+  keysAwaiting_ = keysFresh_;
 }
 
 void PacedHost::Pace(std::uint64_t nowUs) {

@@ -78,6 +78,7 @@ class PacedHost final : public platform::Host {
   std::uint64_t upToDateUs_ = 0;  // when the screen was last seen to show the page
   std::array<std::uint64_t, 16> keysAwaitingPresent_{};
   int keysAwaiting_ = 0;
+  int keysFresh_ = 0;  // of them, those delivered in this call of Sync
 };
 
 }  // namespace kelvomar::host
