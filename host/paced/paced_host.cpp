@@ -51,6 +51,9 @@ platform::SyncResult PacedHost::Sync(std::uint64_t nowUs, const platform::Page& 
                                      platform::PressSink& presses) {
   lastSyncUs_ = nowUs;
   keysFresh_ = 0;
+  // A key delivered at an earlier call has had its handler run since.
+  keyAnswerDue_ = keyAnswerDue_ || keyDelivered_;
+  keyDelivered_ = false;
   if (toneSounding_ && nowUs > toneEndUs_) {
     // The virtual clock passed the tone's end and no tone followed it.
     toneSounding_ = false;
@@ -92,6 +95,7 @@ void PacedHost::Handle(const HostEvent& event, const platform::Page& page,
   switch (event.key.action) {
     case KeyAction::kGame:
       presses.Press(event.key.key);  // a held key's repeats are presses too
+      keyDelivered_ = true;
       if (settings_.stats != nullptr) CountDelivery(event);
       break;
     case KeyAction::kPause:
@@ -163,8 +167,10 @@ void PacedHost::Suspend(const platform::Page& page) {
 // nothing at all while the window is minimised.
 void PacedHost::PresentIfDue(const platform::Page& page, std::uint64_t realUs) {
   // The time first: comparing the pages costs more, and unpaced this runs
-  // thousands of times per refresh.
-  if (hidden_ || (!redraw_ && (realUs < nextPresentUs_ || page == shown_))) {
+  // thousands of times per refresh. What a key changed is shown at once,
+  // without waiting for the refresh's pace.
+  const bool due = realUs >= nextPresentUs_ || keyAnswerDue_;
+  if (hidden_ || (!redraw_ && (!due || page == shown_))) {
     if (settings_.stats != nullptr && !hidden_ && !redraw_ && realUs >= nextPresentUs_) {
       // Due, and nothing new to show: the screen is up to date.
       upToDateUs_ = realUs;
@@ -175,6 +181,7 @@ void PacedHost::PresentIfDue(const platform::Page& page, std::uint64_t realUs) {
   display_.Present(page, redraw_);
   shown_ = page;
   redraw_ = false;
+  keyAnswerDue_ = false;
   // A little under one refresh, so that a frame is never missed for the
   // sake of a few hundred microseconds; vsync keeps the real rate.
   const double intervalUs = 1e6 / display_.RefreshHz();

@@ -68,6 +68,8 @@ class PacedHost final : public platform::Host {
   bool hidden_ = false;
   bool redraw_ = true;             // the window needs the page even if unchanged
   bool paused_ = false;
+  bool keyDelivered_ = false;  // a game key was delivered in this call of Sync
+  bool keyAnswerDue_ = false;  // ... in an earlier one: show its effect at once
   bool endRequested_ = false;
   std::uint64_t lastSyncUs_ = 0;   // virtual moment of the latest Sync
   bool toneSounding_ = false;      // a tone was started and not silenced
