@@ -379,6 +379,25 @@ TEST(PacedHost, AMinimisedWindowSleepsUntilShown) {
   EXPECT_EQ(h.clock.now, woke + 8000);  // paced from the wake, not rushed
 }
 
+// Hidden and shown again at once, as on the way to and from full screen:
+// the sound goes on and the sound card is not touched.
+TEST(PacedHost, AWindowHiddenForAMomentLeavesTheSoundAlone) {
+  ScriptedHost h;
+  NoPresses presses;
+  platform::Page page;
+  h.host.Sync(0, page, presses);
+  h.host.StartTone(1000, 100'000);
+  h.events.script = {{0, Window(HostEvent::Kind::kHidden)},
+                     {0, Window(HostEvent::Kind::kShown)},
+                     {0, HostKey(KeyAction::kFullscreen)}};
+  h.events.batch = 0;
+  h.events.pauseUs = 5'000;
+  EXPECT_FALSE(h.host.Sync(8000, page, presses).endRequested);
+  EXPECT_EQ(h.speaker.silences, 0);
+  EXPECT_EQ(h.speaker.holds, 0);
+  EXPECT_EQ(h.display.toggles, 1);
+}
+
 TEST(PacedHost, F12SavesTheRawPageAndNamesIt) {
   tests::TempDir dir;
   tests::TraceCapture err;

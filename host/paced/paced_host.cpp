@@ -18,6 +18,9 @@ namespace {
 // which in a browser is a call into JavaScript).
 constexpr std::uint64_t kUnpacedPumpUs = 2'000;
 constexpr std::uint64_t kUnpacedStepUs = 500'000;
+// Hidden no longer than this, the window was only on its way somewhere.
+constexpr std::uint64_t kBriefHideUs = 250'000;
+constexpr int kBriefHideWaitMs = 50;
 // While asleep, nothing runs: wake this often only to stay a good citizen.
 constexpr int kSuspendWaitMs = 500;
 
@@ -133,6 +136,9 @@ void PacedHost::HandleWindow(HostEvent::Kind kind) {
 // Host difference: the old PC had no window to minimise; minimising pauses
 // the game as the Pause key does.
 void PacedHost::Suspend(const platform::Page& page) {
+  if (HiddenBriefly()) {
+    return;
+  }
   SilenceTone();
   speaker_.Hold(true);
   while ((paused_ || hidden_) && !endRequested_) {
@@ -161,6 +167,23 @@ void PacedHost::Suspend(const platform::Page& page) {
   }
   speaker_.Hold(false);
   anchored_ = false;  // the virtual clock stood still: resume from now
+}
+
+// A window hidden only for a moment, as some systems hide it on its way to
+// or from full screen, is no sleep: the sound goes on and the sound card is
+// not touched. Keys meanwhile go nowhere: a hidden window has none.
+bool PacedHost::HiddenBriefly() {
+  if (paused_) {
+    return false;
+  }
+  const std::uint64_t until = clock_.NowUs() + kBriefHideUs;
+  while (hidden_ && !endRequested_ && clock_.NowUs() < until) {
+    HostEvent event;
+    if (events_.Wait(event, kBriefHideWaitMs) && event.kind != HostEvent::Kind::kKey) {
+      HandleWindow(event.kind);
+    }
+  }
+  return !hidden_ && !paused_;
 }
 
 // Only a changed page is drawn, at most once per refresh of the display, and

@@ -45,6 +45,7 @@ class PacedHost final : public platform::Host {
   void Handle(const HostEvent& event, const platform::Page& page, platform::PressSink& presses);
   void HandleWindow(HostEvent::Kind kind);
   void Suspend(const platform::Page& page);
+  bool HiddenBriefly();
   void PresentIfDue(const platform::Page& page, std::uint64_t realUs);
   void Pace(std::uint64_t nowUs);
   void Breathe(std::uint64_t realUs);
