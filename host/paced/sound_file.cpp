@@ -9,15 +9,18 @@ SoundFileHost::SoundFileHost(platform::Host& inner, WavWriter& wav, int volume)
   wave_.SetVolume(volume);
 }
 
-void SoundFileHost::RenderTo(std::uint64_t us) {
-  lastUs_ = std::max(lastUs_, us);
-  const std::uint64_t target = Frame(lastUs_);
-  while (wave_.position() < target) {
+void SoundFileHost::RenderFramesTo(std::uint64_t frame) {
+  while (wave_.position() < frame) {
     const auto frames =
-        static_cast<int>(std::min<std::uint64_t>(target - wave_.position(), block_.size()));
+        static_cast<int>(std::min<std::uint64_t>(frame - wave_.position(), block_.size()));
     wave_.Render(block_.data(), frames);
     wav_.Write(block_.data(), static_cast<std::size_t>(frames));
   }
+}
+
+void SoundFileHost::RenderTo(std::uint64_t us) {
+  lastUs_ = std::max(lastUs_, us);
+  RenderFramesTo(Frame(lastUs_));
   if (silencePending_) {
     // The speaker fell silent somewhere between the last moment known and
     // this one: here, so that no tone is cut short.
@@ -49,12 +52,7 @@ void SoundFileHost::SilenceTone() {
 void SoundFileHost::Finish(std::uint64_t endUs) {
   RenderTo(endUs);
   wave_.Silence();
-  const std::uint64_t fadeEnd = Frame(lastUs_) + SquareWave::kRampFrames;
-  while (wave_.position() < fadeEnd) {
-    const auto frames = static_cast<int>(fadeEnd - wave_.position());
-    wave_.Render(block_.data(), frames);
-    wav_.Write(block_.data(), static_cast<std::size_t>(frames));
-  }
+  RenderFramesTo(Frame(lastUs_) + SquareWave::kRampFrames);
 }
 
 }  // namespace kelvomar::host

@@ -33,6 +33,8 @@ class SoundFileHost final : public platform::Host {
   }
 
  private:
+  // Draws the sound up to a sample frame, a block at a time.
+  void RenderFramesTo(std::uint64_t frame);
   void RenderTo(std::uint64_t us);
 
   platform::Host& inner_;
