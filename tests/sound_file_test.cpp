@@ -117,8 +117,8 @@ TEST(SoundFile, TheGamesTonesAreInTheFileWhereAndAsLongAsTheClockSays) {
   int explosions = 0;
   for (std::size_t i = 0; i < tones.size(); ++i) {
     const auto& t = tones[i];
-    const std::uint64_t start = SoundFileHost::Frame(t.startUs);
-    const std::uint64_t end = SoundFileHost::Frame(t.startUs + t.lengthUs);
+    const std::uint64_t start = SquareWave::FramesOf(t.startUs);
+    const std::uint64_t end = SquareWave::FramesOf(t.startUs + t.lengthUs);
     const bool joinedBefore = i > 0 && tones[i - 1].startUs + tones[i - 1].lengthUs == t.startUs;
     const bool joinedAfter = i + 1 < tones.size() && t.startUs + t.lengthUs == tones[i + 1].startUs;
     // Its pitch, without a gap, for its whole length.
@@ -142,7 +142,7 @@ TEST(SoundFile, TheGamesTonesAreInTheFileWhereAndAsLongAsTheClockSays) {
     }
     if (t.hz == 1000 && joinedAfter && tones[i + 1].hz == 1000) {
       EXPECT_FALSE(HasGap(s, start + (joinedBefore ? 0 : SquareWave::kRampFrames),
-                          SoundFileHost::Frame(tones[i + 1].startUs + tones[i + 1].lengthUs)));
+                          SquareWave::FramesOf(tones[i + 1].startUs + tones[i + 1].lengthUs)));
       ++joinedTitlePairs;
     }
     beeps += t.hz == 800 && t.lengthUs == platform::TicksToMicroseconds(4);

@@ -20,7 +20,7 @@ void SoundFileHost::RenderFramesTo(std::uint64_t frame) {
 
 void SoundFileHost::RenderTo(std::uint64_t us) {
   lastUs_ = std::max(lastUs_, us);
-  RenderFramesTo(Frame(lastUs_));
+  RenderFramesTo(SquareWave::FramesOf(lastUs_));
   if (silencePending_) {
     // The speaker fell silent somewhere between the last moment known and
     // this one: here, so that no tone is cut short.
@@ -39,8 +39,8 @@ platform::SyncResult SoundFileHost::Sync(std::uint64_t nowUs, const platform::Pa
 // Start and end frames both come from virtual moments, so a tone that
 // follows another begins on the very frame where that one ends.
 void SoundFileHost::StartTone(int hz, std::uint64_t lengthUs) {
-  const std::uint64_t start = Frame(lastUs_);
-  wave_.Start(hz, Frame(lastUs_ + lengthUs) - start, start);
+  const std::uint64_t start = SquareWave::FramesOf(lastUs_);
+  wave_.Start(hz, SquareWave::FramesOf(lastUs_ + lengthUs) - start, start);
   inner_.StartTone(hz, lengthUs);
 }
 
@@ -52,7 +52,7 @@ void SoundFileHost::SilenceTone() {
 void SoundFileHost::Finish(std::uint64_t endUs) {
   RenderTo(endUs);
   wave_.Silence();
-  RenderFramesTo(Frame(lastUs_) + SquareWave::kRampFrames);
+  RenderFramesTo(SquareWave::FramesOf(lastUs_) + SquareWave::kRampFrames);
 }
 
 }  // namespace kelvomar::host

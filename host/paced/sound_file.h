@@ -27,11 +27,6 @@ class SoundFileHost final : public platform::Host {
   // sounding then fades out.
   void Finish(std::uint64_t endUs);
 
-  // The sample frame of a virtual moment.
-  static std::uint64_t Frame(std::uint64_t us) {
-    return us * SquareWave::kSampleRate / 1'000'000;
-  }
-
  private:
   // Draws the sound up to a sample frame, a block at a time.
   void RenderFramesTo(std::uint64_t frame);

@@ -20,6 +20,11 @@ class SquareWave {
   // cannot be drawn at this sample rate.
   static constexpr int kHighestHz = 20000;
 
+  // A time in microseconds (a moment or a length) as sample frames, rounded down.
+  static constexpr std::uint64_t FramesOf(std::uint64_t us) {
+    return us * kSampleRate / 1'000'000;
+  }
+
   // A tone of hz for lengthFrames, starting at frame wantedStart or, if that
   // frame has been rendered already, at the next frame rendered. It replaces
   // whatever was to play from its start on.

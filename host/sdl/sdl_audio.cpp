@@ -82,7 +82,7 @@ void SdlSpeaker::Start(int hz, std::uint64_t lengthUs, bool follows) {
     return;
   }
   const std::uint64_t nowUs = SteadyClock::Now();
-  const std::uint64_t lengthFrames = lengthUs * SquareWave::kSampleRate / 1'000'000;
+  const std::uint64_t lengthFrames = SquareWave::FramesOf(lengthUs);
   SDL_LockAudioDevice(device_);
   if (follows) {
     wave_.Follow(hz, lengthFrames);  // on the sound card's own clock
@@ -95,7 +95,7 @@ void SdlSpeaker::Start(int hz, std::uint64_t lengthUs, bool follows) {
       const std::uint64_t sinceUs = nowUs - fillRealUs_;
       if (sinceUs * SquareWave::kSampleRate < 2'000'000ull * static_cast<unsigned>(blockFrames_)) {
         wanted = fillFrame_ + static_cast<std::uint64_t>(blockFrames_) +
-                 sinceUs * SquareWave::kSampleRate / 1'000'000;
+                 SquareWave::FramesOf(sinceUs);
       }
     }
     wave_.Start(hz, lengthFrames, wanted);

@@ -166,7 +166,7 @@ class WebSpeaker final : public Speaker {
   WebSpeaker() { samples_.reserve(kReservedFrames); }
 
   void Start(int hz, std::uint64_t lengthUs, bool follows) override {
-    const std::uint64_t frames = lengthUs * SquareWave::kSampleRate / 1'000'000;
+    const std::uint64_t frames = SquareWave::FramesOf(lengthUs);
     if (follows) {
       wave_.Follow(hz, frames);
     } else {
