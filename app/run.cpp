@@ -23,11 +23,6 @@ namespace kelvomar::app {
 
 namespace {
 
-constexpr int kExitEnded = 0;
-constexpr int kExitHostFailed = 1;
-constexpr int kExitBadInput = 2;
-constexpr int kExitInternalError = 3;
-
 // A replay script is a few bytes per press; anything this large is not one.
 constexpr long kMaxReplayBytes = 64L * 1024 * 1024;
 

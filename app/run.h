@@ -13,6 +13,11 @@
 
 namespace kelvomar::app {
 
+constexpr int kExitEnded = 0;
+constexpr int kExitHostFailed = 1;
+constexpr int kExitBadInput = 2;
+constexpr int kExitInternalError = 3;
+
 // The window remembers itself in options.configPath at exit, if given.
 // startUs: the program's start on the steady clock, for --stats.
 int Run(const Options& options, std::FILE* err, std::uint64_t startUs = 0);

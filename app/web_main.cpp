@@ -21,7 +21,6 @@ namespace {
 // Every run records its presses here, so that "Save recording" can hand
 // them over at any moment, exactly as --record writes them.
 constexpr char kRecordingPath[] = "/kelvomar-recording.txt";
-constexpr int kExitBadInput = 2;
 
 }  // namespace
 
@@ -33,7 +32,7 @@ EMSCRIPTEN_KEEPALIVE int kelvomar_web_run(const char* query) {
   kelvomar::app::ParseResult parsed = kelvomar::app::ParseUrlOptions(query);
   if (!parsed.ok) {
     std::fprintf(stderr, "kelvomar: %s\n", parsed.error.c_str());
-    return kExitBadInput;
+    return kelvomar::app::kExitBadInput;
   }
   parsed.options.recordPath = kRecordingPath;
   return kelvomar::app::Run(parsed.options, stderr);
