@@ -9,6 +9,7 @@
 
 #include "app/settings.h"
 #include "app/stats_report.h"
+#include "app/text_file.h"
 #include "host/paced/steady_clock.h"
 #include "app/window_host.h"
 #include "game/game.h"
@@ -24,7 +25,7 @@ namespace kelvomar::app {
 namespace {
 
 // A replay script is a few bytes per press; anything this large is not one.
-constexpr long kMaxReplayBytes = 64L * 1024 * 1024;
+constexpr std::size_t kMaxReplayBytes = 64 * 1024 * 1024;
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -32,25 +33,15 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
-  File file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    error = "cannot read " + path + ": " + std::strerror(errno);
-    return false;
+  std::string reason;
+  switch (ReadTextFile(path, kMaxReplayBytes, text, reason)) {
+    case TextRead::kOk: return true;
+    case TextRead::kTooLarge: error = path + ": too large for a replay script"; return false;
+    case TextRead::kMissing:
+    case TextRead::kFailed: break;
   }
-  char buffer[65536];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-    text.append(buffer, n);
-    if (static_cast<long>(text.size()) > kMaxReplayBytes) {
-      error = path + ": too large for a replay script";
-      return false;
-    }
-  }
-  if (std::ferror(file.get())) {
-    error = "cannot read " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
+  error = "cannot read " + path + ": " + reason;
+  return false;
 }
 
 // A script recorded by another version still replays, but its presses may

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/text_file.h"
 #include "platform/replay.h"
 
 namespace kelvomar::app {
@@ -51,24 +52,13 @@ std::string_view NameOf(std::string_view line) {
 enum class Read { kOk, kMissing, kFailed };
 
 Read ReadFile(const std::string& path, std::string& text, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    error = std::strerror(errno);
-    return errno == ENOENT ? Read::kMissing : Read::kFailed;
+  switch (ReadTextFile(path, kMaxSettingsBytes, text, error)) {
+    case TextRead::kOk: return Read::kOk;
+    case TextRead::kMissing: return Read::kMissing;
+    case TextRead::kFailed: return Read::kFailed;
+    case TextRead::kTooLarge: error = "too large for a settings file"; return Read::kFailed;
   }
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() <= kMaxSettingsBytes) {
-    text.append(buffer, n);
-  }
-  const bool failed = std::ferror(file) != 0;
-  error = failed ? std::strerror(errno) : "";
-  std::fclose(file);
-  if (text.size() > kMaxSettingsBytes) {
-    error = "too large for a settings file";
-    return Read::kFailed;
-  }
-  return failed ? Read::kFailed : Read::kOk;
+  return Read::kFailed;
 }
 
 // The mode the file has, or a new file's as the umask allows.
