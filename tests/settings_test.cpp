@@ -82,6 +82,8 @@ TEST(Settings, ABadLineIsOneWarningAndIgnored) {
 
 TEST(Settings, AMissingOrUnreadableFileNeverStopsTheGame) {
   TempDir dir;
+  std::string tooLarge;
+  while (tooLarge.size() <= 64 * 1024) tooLarge += "scale = 2\n";
   const struct {
     std::string path;
     bool named;
@@ -91,6 +93,7 @@ TEST(Settings, AMissingOrUnreadableFileNeverStopsTheGame) {
       {dir.File("none.conf"), true, 1},   // --config names a file that is not there
       {dir.File(""), true, 1},            // a folder
       {dir.File(""), false, 1},
+      {dir.Write("big.conf", tooLarge), true, 1},  // good lines, but past the size bound
   };
   for (const auto& c : cases) {
     TraceCapture err;
