@@ -12,11 +12,10 @@ if [ "${1:-}" = "--browser-tests" ]; then
   packages+=(chromium)
 fi
 
+source scripts/apt-install.sh
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  installed "$p" || missing+=("$p")
 done
 # Node.js and npm by command: a machine may have them from another package
 # of Node.js than Debian's, which Debian's npm would conflict with.
@@ -26,16 +25,7 @@ fi
 if [ "${1:-}" = "--browser-tests" ] && ! command -v npm >/dev/null; then
   missing+=(npm)
 fi
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "setup: installing ${missing[*]}" >&2
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then
-    sudo="sudo"
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+install_packages "${missing[@]}"
 
 if [ "${1:-}" = "--browser-tests" ] && [ ! -d tests/web/node_modules/playwright-core ]; then
   echo "setup: npm ci in tests/web" >&2

@@ -15,34 +15,7 @@ packages=(
   "$@"
 )
 
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-  sudo="sudo"
-fi
-export DEBIAN_FRONTEND=noninteractive
-updated=false
-
-installed() {
-  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
-}
-
-# Installs those of the named packages that are missing.
-install_missing() {
-  local missing=() p
-  for p in "$@"; do
-    installed "$p" || missing+=("$p")
-  done
-  if [ ${#missing[@]} -eq 0 ]; then
-    return 0
-  fi
-  echo "setup: installing ${missing[*]}" >&2
-  if ! $updated; then
-    $sudo apt-get update -qq
-    updated=true
-  fi
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-}
-
+source "$(dirname "${BASH_SOURCE[0]}")/apt-install.sh"
 install_missing "${packages[@]}"
 
 # The fuzzers' runtime (libFuzzer and the sanitizers for clang) is packaged
