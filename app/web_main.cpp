@@ -35,7 +35,10 @@ EMSCRIPTEN_KEEPALIVE int kelvomar_web_run(const char* query) {
     return kelvomar::app::kExitBadInput;
   }
   parsed.options.recordPath = kRecordingPath;
-  return kelvomar::app::Run(parsed.options, stderr);
+  // As on the command line: a fault that escapes the run is one line and
+  // exit code 3, never an exception thrown into the page's script.
+  return kelvomar::app::Guarded([&parsed] { return kelvomar::app::Run(parsed.options, stderr); },
+                                stderr);
 }
 
 // The recording so far, complete on the page's file system.
