@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "host/rgba_png.h"
+#include "host/picture/rgba_png.h"
 
 namespace kelvomar::app {
 

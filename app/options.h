@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/paced/picture.h"
-#include "host/paced/square_wave.h"
+#include "host/picture/picture.h"
+#include "host/sound/square_wave.h"
 
 namespace kelvomar::app {
 

@@ -14,9 +14,9 @@
 #include "app/window_host.h"
 #include "game/game.h"
 #include "host/headless.h"
-#include "host/paced/sound_file.h"
-#include "host/wav.h"
-#include "host/png.h"
+#include "host/sound/sound_file.h"
+#include "host/sound/wav.h"
+#include "host/picture/png.h"
 #include "platform/pc.h"
 #include "platform/version.h"
 

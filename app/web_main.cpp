@@ -12,7 +12,7 @@
 
 #include "app/run.h"
 #include "app/url_options.h"
-#include "host/paced/page_png.h"
+#include "host/picture/page_png.h"
 #include "host/web/dom_keys.h"
 #include "platform/page.h"
 

@@ -12,7 +12,7 @@
 
 #include "app/options.h"
 #include "app/run.h"
-#include "host/png.h"
+#include "host/picture/png.h"
 #include "platform/replay.h"
 #include "platform/version.h"
 #include "run_binary.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "host/png.h"
+#include "host/picture/png.h"
 #include "tests/run_binary.h"
 
 namespace kelvomar {

@@ -2,7 +2,7 @@
 // What the key table gives, written briefly for the tables of cases of the
 // window's and the web page's key tests.
 
-#include "host/paced/key_map.h"
+#include "host/keys/key_map.h"
 
 namespace kelvomar::tests {
 

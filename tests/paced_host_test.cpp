@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "host/png.h"
+#include "host/picture/png.h"
 #include "host/paced/paced_host.h"
 #include "platform/pc.h"
 #include "tests/run_binary.h"

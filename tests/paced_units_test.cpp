@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "host/paced/key_map.h"
+#include "host/keys/key_map.h"
 #include "host/paced/pace_stats.h"
-#include "host/paced/page_scaler.h"
-#include "host/paced/picture.h"
-#include "host/paced/square_wave.h"
+#include "host/picture/page_scaler.h"
+#include "host/picture/picture.h"
+#include "host/sound/square_wave.h"
 #include "mapped_keys.h"
 
 namespace kelvomar {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/png.h"
+#include "host/picture/png.h"
 #include "tests/page_text.h"
 #include "tests/run_binary.h"
 #include "tests/trace_lines.h"

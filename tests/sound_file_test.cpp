@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "host/paced/sound_file.h"
+#include "host/sound/sound_file.h"
 #include "platform/pc.h"
 #include "tests/run_binary.h"
 

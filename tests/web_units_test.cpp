@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/url_options.h"
-#include "host/paced/page_png.h"
-#include "host/png.h"
+#include "host/picture/page_png.h"
+#include "host/picture/png.h"
 #include "host/web/dom_keys.h"
 #include "mapped_keys.h"
 #include "run_binary.h"

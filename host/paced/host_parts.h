@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "host/paced/key_map.h"
+#include "host/keys/key_map.h"
 #include "platform/page.h"
 
 namespace kelvomar::host {

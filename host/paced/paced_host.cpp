@@ -6,7 +6,7 @@
 #include <system_error>
 #include <utility>
 
-#include "host/png.h"
+#include "host/picture/png.h"
 
 namespace kelvomar::host {
 

@@ -11,7 +11,7 @@
 
 #include "host/paced/host_parts.h"
 #include "host/paced/pace_stats.h"
-#include "host/paced/square_wave.h"
+#include "host/sound/square_wave.h"
 
 namespace kelvomar::host {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "host/paced/host_parts.h"
-#include "host/paced/pad_map.h"
+#include "host/keys/pad_map.h"
 
 struct _SDL_GameController;
 union SDL_Event;

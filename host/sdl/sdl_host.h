@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/paced/pace_stats.h"
-#include "host/paced/square_wave.h"
+#include "host/sound/square_wave.h"
 #include "host/sdl/sdl_video.h"
 #include "platform/host.h"
 

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "host/paced/host_parts.h"
-#include "host/paced/page_scaler.h"
-#include "host/paced/picture.h"
-#include "host/rgba_png.h"
+#include "host/picture/page_scaler.h"
+#include "host/picture/picture.h"
+#include "host/picture/rgba_png.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

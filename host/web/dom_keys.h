@@ -1,13 +1,13 @@
 #pragma once
 // The browser's keys through the key table: the names a browser gives a key
 // (KeyboardEvent.key and .code) become the host-neutral names of
-// host/paced/key_map.h, and the table gives their meaning. No browser here,
+// host/keys/key_map.h, and the table gives their meaning. No browser here,
 // so that the native tests check it too.
 
 #include <cstdint>
 #include <string_view>
 
-#include "host/paced/key_map.h"
+#include "host/keys/key_map.h"
 
 namespace kelvomar::host {
 

@@ -7,9 +7,9 @@
 
 #include "host/paced/host_parts.h"
 #include "host/paced/paced_host.h"
-#include "host/paced/page_png.h"
-#include "host/paced/page_scaler.h"
-#include "host/paced/square_wave.h"
+#include "host/picture/page_png.h"
+#include "host/picture/page_scaler.h"
+#include "host/sound/square_wave.h"
 #include "host/web/dom_keys.h"
 
 // The page's script (web/kelvomar.js) gives the module a `page` object; these

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "host/paced/picture.h"
+#include "host/picture/picture.h"
 #include "platform/host.h"
 
 namespace kelvomar::host {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <set>
 
-#include "host/rgba_png.h"
+#include "host/picture/rgba_png.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

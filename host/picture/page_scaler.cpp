@@ -1,4 +1,4 @@
-#include "host/paced/page_scaler.h"
+#include "host/picture/page_scaler.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "host/rgba_png.h"
+#include "host/picture/rgba_png.h"
 
 #include <png.h>
 

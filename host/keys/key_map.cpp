@@ -1,4 +1,4 @@
-#include "host/paced/key_map.h"
+#include "host/keys/key_map.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "host/paced/pad_map.h"
+#include "host/keys/pad_map.h"
 
 #include <array>
 #include <utility>

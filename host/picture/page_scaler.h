@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/paced/picture.h"
+#include "host/picture/picture.h"
 #include "platform/page.h"
 
 namespace kelvomar::host {

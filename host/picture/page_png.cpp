@@ -1,4 +1,4 @@
-#include "host/paced/page_png.h"
+#include "host/picture/page_png.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "host/paced/picture.h"
+#include "host/picture/picture.h"
 
 #include <algorithm>
 

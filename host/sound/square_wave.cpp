@@ -1,4 +1,4 @@
-#include "host/paced/square_wave.h"
+#include "host/sound/square_wave.h"
 
 #include <algorithm>
 

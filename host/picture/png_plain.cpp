@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "host/paced/page_png.h"
-#include "host/png.h"
+#include "host/picture/page_png.h"
+#include "host/picture/png.h"
 
 namespace kelvomar::host {
 

@@ -7,8 +7,8 @@
 #include <array>
 #include <cstdint>
 
-#include "host/paced/square_wave.h"
-#include "host/wav.h"
+#include "host/sound/square_wave.h"
+#include "host/sound/wav.h"
 #include "platform/host.h"
 
 namespace kelvomar::host {

@@ -1,0 +1,2 @@
+// Must not build: the game knows nothing of the hosts.
+#include "host/picture/png.h"
