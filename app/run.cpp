@@ -10,10 +10,11 @@
 #include "app/settings.h"
 #include "app/stats_report.h"
 #include "app/text_file.h"
-#include "host/paced/steady_clock.h"
-#include "app/window_host.h"
+#include "app/window.h"
 #include "game/game.h"
 #include "host/headless.h"
+#include "host/paced/paced_host.h"
+#include "host/steady_clock.h"
 #include "host/sound/sound_file.h"
 #include "host/sound/wav.h"
 #include "host/picture/png.h"
@@ -127,21 +128,23 @@ int Run(const Options& options, std::FILE* err, std::uint64_t startUs) {
   }
 
   std::unique_ptr<host::PaceStats> pace;
-  std::unique_ptr<WindowHost> window;
-  std::optional<host::HeadlessHost> headless;
+  std::unique_ptr<host::Backend> backend;
   if (options.headless) {
-    pc.host = &headless.emplace();
+    backend = std::make_unique<host::HeadlessBackend>();
   } else {
     if (options.stats) {
       pace = std::make_unique<host::PaceStats>();
     }
-    window = MakeWindowHost(options, pace.get(), error);
-    if (!window) {
+    backend = MakeWindowBackend(options, pace.get(), error);
+    if (!backend) {
       std::fprintf(err, "kelvomar: %s\n", error.c_str());
       return kExitHostFailed;
     }
-    pc.host = window.get();
   }
+  // The headless run never waits for real time.
+  auto host = std::make_unique<host::PacedHost>(
+      *backend, host::PaceSettings{options.speed, options.headless || options.unpaced, pace.get()});
+  pc.host = host.get();
   host::WavWriter wav;
   std::optional<host::SoundFileHost> sound;
   if (!options.wavPath.empty()) {
@@ -168,10 +171,13 @@ int Run(const Options& options, std::FILE* err, std::uint64_t startUs) {
     // they are what shows how it came to this.
     status = InternalError(err);
   }
-  if (window != nullptr && !options.configPath.empty()) {
-    RememberWindow(options.configPath, window->Window(), err);
+  host->Finish(machine->page());
+  if (!options.headless && !options.configPath.empty()) {
+    const host::WindowState window = backend->Window();
+    RememberWindow(options.configPath, {window.fullscreen, {window.width, window.height}}, err);
   }
-  window.reset();  // closes the window and releases the audio device
+  host.reset();
+  backend.reset();  // closes the window and releases the audio device
   if (options.stats) {
     const std::uint64_t endUs = host::SteadyClock::Now();
     const RunFigures figures{static_cast<double>(endUs - startUs) / 1e6,

@@ -1,6 +1,5 @@
 #include "host/headless.h"
 
-#include <array>
 #include <csignal>
 
 namespace kelvomar::host {
@@ -14,13 +13,10 @@ volatile std::sig_atomic_t gEndSignal = 0;
 extern "C" void OnEndSignal(int) { gEndSignal = 1; }
 
 constexpr std::array<int, 2> kSignals = {SIGINT, SIGTERM};
-// Virtual time between looks: a few frames of play, far below a human's notice
-// at any speed the headless host runs.
-constexpr std::uint64_t kLookEveryUs = 100'000;
 
 }  // namespace
 
-HeadlessHost::HeadlessHost() {
+HeadlessBackend::HeadlessBackend() {
   gEndSignal = 0;
   struct sigaction action {};
   action.sa_handler = OnEndSignal;
@@ -33,15 +29,18 @@ HeadlessHost::HeadlessHost() {
   }
 }
 
-HeadlessHost::~HeadlessHost() {
+HeadlessBackend::~HeadlessBackend() {
   for (std::size_t i = 0; i < kSignals.size(); ++i) {
     sigaction(kSignals[i], &previous_[i], nullptr);
   }
 }
 
-platform::SyncResult HeadlessHost::Sync(std::uint64_t nowUs, const platform::Page&,
-                                        platform::PressSink&) {
-  return {nowUs + kLookEveryUs, gEndSignal != 0};
+bool HeadlessBackend::EndSignals::Poll(HostEvent& event) {
+  if (gEndSignal == 0) {
+    return false;
+  }
+  event = {HostEvent::Kind::kQuit, {}, false};
+  return true;
 }
 
 }  // namespace kelvomar::host

@@ -1,35 +1,53 @@
 #pragma once
-// The headless host: no window, no sound, no keys of its own, and no pacing;
-// virtual time simply jumps. It looks up now and then only to see whether
-// SIGINT or SIGTERM asked the program to end, so that an interrupted run
-// still ends as the panic key does and finishes its trace and screenshot.
+// The headless backend: no window, no sound, no keys of its own. Driven
+// unpaced, virtual time simply jumps. Its only event is the end: SIGINT or
+// SIGTERM, so that an interrupted run still ends as the panic key does and
+// finishes its trace and screenshot.
 // Host difference: the old PC had no signals to end a program by.
 
 #include <signal.h>
 
 #include <array>
-#include <cstdint>
 
-#include "platform/host.h"
+#include "host/backend.h"
+#include "host/steady_clock.h"
 
 namespace kelvomar::host {
 
-class HeadlessHost final : public platform::Host {
+class HeadlessBackend final : public Backend {
  public:
-  // Handles SIGINT and SIGTERM for as long as it lives (one headless host at
-  // a time); a signal that was ignored when the program started stays ignored.
-  HeadlessHost();
-  ~HeadlessHost() override;
-  HeadlessHost(const HeadlessHost&) = delete;
-  HeadlessHost& operator=(const HeadlessHost&) = delete;
+  // Handles SIGINT and SIGTERM for as long as it lives (one headless backend
+  // at a time); a signal that was ignored when the program started stays
+  // ignored.
+  HeadlessBackend();
+  ~HeadlessBackend() override;
+  HeadlessBackend(const HeadlessBackend&) = delete;
+  HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
-  platform::SyncResult Sync(std::uint64_t nowUs, const platform::Page& page,
-                            platform::PressSink& presses) override;
-  void StartTone(int, std::uint64_t) override {}
-  void SilenceTone() override {}
+  EventSource& events() override { return signals_; }
+  Display& display() override { return display_; }
+  Speaker& speaker() override { return speaker_; }
+  Clock& clock() override { return clock_; }
 
  private:
+  class EndSignals final : public EventSource {
+   public:
+    bool Poll(HostEvent& event) override;
+    bool Wait(HostEvent& event, int) override { return Poll(event); }
+  };
+  class NoDisplay final : public Display {
+   public:
+    void Present(const platform::Page&, bool) override {}
+    void ToggleFullscreen() override {}
+    double RefreshHz() const override { return 60; }
+    void SavePicture(const platform::Page&) override {}
+  };
+
   std::array<struct sigaction, 2> previous_{};
+  EndSignals signals_;
+  NoDisplay display_;
+  SilentSpeaker speaker_;
+  SteadyClock clock_;
 };
 
 }  // namespace kelvomar::host

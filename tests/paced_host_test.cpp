@@ -1,6 +1,6 @@
-// The paced host that the window and the web page share, without either: a
-// scripted event source, display, speaker and clock stand in for the real
-// machine, and the paced host in between is the one a player meets.
+// The paced host that every backend shares, without any: a scripted event
+// source, display, speaker and clock stand in for the real machine, and the
+// paced host in between is the one a player meets.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "game/game.h"
 #include "host/picture/png.h"
 #include "host/paced/paced_host.h"
+#include "host/picture/screenshot_files.h"
 #include "platform/pc.h"
 #include "tests/run_binary.h"
 #include "tests/test_machine.h"
@@ -81,9 +82,11 @@ struct ScriptedEvents final : host::EventSource {
 struct CountingDisplay final : host::Display {
   int presents = 0;
   int toggles = 0;
+  std::vector<platform::Page> saved;  // F12's pictures
   void Present(const platform::Page&, bool) override { ++presents; }
   void ToggleFullscreen() override { ++toggles; }
   double RefreshHz() const override { return 50; }
+  void SavePicture(const platform::Page& page) override { saved.push_back(page); }
 };
 
 struct LoggingSpeaker final : host::Speaker {
@@ -114,13 +117,27 @@ struct NoPresses final : platform::PressSink {
   void Press(PcKey key) override { keys.push_back(key); }
 };
 
-// The real machine, scripted, under a paced host.
+// The real machine, scripted: a backend of fakes.
+struct ScriptedBackend final : host::Backend {
+  host::EventSource& events() override { return scriptedEvents; }
+  host::Display& display() override { return countingDisplay; }
+  host::Speaker& speaker() override { return *speakerInUse; }
+  host::Clock& clock() override { return fakeClock; }
+  FakeClock fakeClock;
+  ScriptedEvents scriptedEvents{fakeClock};
+  CountingDisplay countingDisplay;
+  LoggingSpeaker loggingSpeaker;
+  host::Speaker* speakerInUse = &loggingSpeaker;
+};
+
+// The scripted machine under a paced host.
 struct ScriptedHost {
-  explicit ScriptedHost(host::PaceSettings settings = {}) : host(events, display, speaker, clock, settings) {}
-  FakeClock clock;
-  ScriptedEvents events{clock};
-  CountingDisplay display;
-  LoggingSpeaker speaker;
+  explicit ScriptedHost(host::PaceSettings settings = {}) : host(backend, settings) {}
+  ScriptedBackend backend;
+  FakeClock& clock = backend.fakeClock;
+  ScriptedEvents& events = backend.scriptedEvents;
+  CountingDisplay& display = backend.countingDisplay;
+  LoggingSpeaker& speaker = backend.loggingSpeaker;
   host::PacedHost host;
 };
 
@@ -183,7 +200,7 @@ TEST(PacedHost, ARecordedGameReplaysToTheSamePageAndTrace) {
 // follow it too.
 TEST(PacedHost, RealTimeKeepsStepWithTheVirtualClock) {
   for (const double speed : {1.0, 2.0, 0.5}) {
-    ScriptedHost h({speed, false, stderr, ""});
+    ScriptedHost h({speed, false});
     NoPresses presses;
     platform::Page page;
     const std::uint64_t start = h.clock.now;
@@ -215,7 +232,8 @@ TEST(PacedHost, TonesStartWhenDueAndBackToBackTonesFollowEachOther) {
     void Silence() override {}
     void Hold(bool) override {}
   } speaker(h.clock);
-  host::PacedHost paced(h.events, h.display, speaker, h.clock, {});
+  h.backend.speakerInUse = &speaker;
+  host::PacedHost paced(h.backend, {});
   platform::PcOptions options;
   options.host = &paced;
   platform::Pc pc(std::move(options));
@@ -315,7 +333,7 @@ TEST(PacedHost, AfterAStallOrAPauseTheGameResumesFromNowInsteadOfRacing) {
 // Unpaced, the game never sleeps, but lets the rest of the machine have its
 // turn about once per display refresh (50 Hz here), however fast it runs.
 TEST(PacedHost, UnpacedNeverSleepsAndBreathesOncePerRefresh) {
-  ScriptedHost h({1.0, true, stderr, ""});
+  ScriptedHost h({1.0, true});
   NoPresses presses;
   platform::Page page;
   for (std::uint64_t v = 0; v < 10'000'000; v += 20'000) {
@@ -398,43 +416,45 @@ TEST(PacedHost, AWindowHiddenForAMomentLeavesTheSoundAlone) {
   EXPECT_EQ(h.display.toggles, 1);
 }
 
-TEST(PacedHost, F12SavesTheRawPageAndNamesIt) {
-  tests::TempDir dir;
-  tests::TraceCapture err;
-  ScriptedHost h({1.0, false, err.file(), dir.File("")});
+// F12 hands the page as it stands to the display, once a press (a held
+// key's repeats take no more), and never to the game.
+TEST(PacedHost, F12HandsThePageToTheDisplayOncePerPress) {
+  ScriptedHost h;
   NoPresses presses;
   platform::Page page;
-  page.SetPixel(3, 4, 1);
-  h.events.script = {{0, HostKey(KeyAction::kScreenshot)}, {0, HostKey(KeyAction::kScreenshot)}};
+  page.SetPixel(5, 6, 1);
+  HostEvent held = HostKey(KeyAction::kScreenshot);
+  held.repeat = true;
+  h.events.script = {{0, HostKey(KeyAction::kScreenshot)}, {0, held}};
   h.host.Sync(0, page, presses);
-  EXPECT_TRUE(std::filesystem::exists(dir.File("kelvomar-1.png")));
-  EXPECT_TRUE(std::filesystem::exists(dir.File("kelvomar-2.png")));
-  EXPECT_NE(err.Text().find("kelvomar-2.png"), std::string::npos) << err.Text();
+  ASSERT_EQ(h.display.saved.size(), 1u);
+  EXPECT_TRUE(h.display.saved[0] == page);
   EXPECT_TRUE(presses.keys.empty());
+}
+
+// The window's F12: a PNG file of the raw page under the first free name,
+// never over an earlier one, named on the error stream.
+TEST(ScreenshotFiles, EachPictureTakesTheFirstFreeNameAndHoldsTheRawPage) {
+  tests::TempDir dir;
+  dir.Write("kelvomar-2.png", "kept");
+  tests::TraceCapture err;
+  host::ScreenshotFiles files(dir.File(""), err.file());
+  platform::Page page;
+  page.SetPixel(3, 4, 1);
+  files.Save(page);
+  files.Save(page);
+  EXPECT_TRUE(std::filesystem::exists(dir.File("kelvomar-1.png")));
+  EXPECT_EQ(tests::TempDir::Read(dir.File("kelvomar-2.png")), "kept");
+  EXPECT_TRUE(std::filesystem::exists(dir.File("kelvomar-3.png")));
+  EXPECT_NE(err.Text().find("kelvomar-3.png"), std::string::npos) << err.Text();
   platform::Page saved;
   std::string error;
   ASSERT_TRUE(host::ReadPagePng(dir.File("kelvomar-1.png"), saved, error)) << error;
   EXPECT_TRUE(saved == page);
-}
 
-// The web page has no folder: F12 hands the page to the front end instead.
-TEST(PacedHost, F12GoesToTheFrontEndsPictureSaverWhenItHasOne) {
-  struct Pictures final : host::PictureSaver {
-    std::vector<platform::Page> saved;
-    void Save(const platform::Page& page) override { saved.push_back(page); }
-  } pictures;
-  tests::TempDir dir;
-  host::PaceSettings settings{1.0, false, stderr, dir.File("")};
-  settings.pictures = &pictures;
-  ScriptedHost h(settings);
-  NoPresses presses;
-  platform::Page page;
-  page.SetPixel(5, 6, 1);
-  h.events.script = {{0, HostKey(KeyAction::kScreenshot)}};
-  h.host.Sync(0, page, presses);
-  ASSERT_EQ(pictures.saved.size(), 1u);
-  EXPECT_TRUE(pictures.saved[0] == page);
-  EXPECT_FALSE(std::filesystem::exists(dir.File("kelvomar-1.png")));
+  host::ScreenshotFiles nowhere(dir.File("no/such/folder"), err.file());
+  nowhere.Save(page);
+  EXPECT_NE(err.Text().find("kelvomar: no screenshot: "), std::string::npos) << err.Text();
 }
 
 TEST(PacedHost, ClosingTheWindowEndsTheProgram) {

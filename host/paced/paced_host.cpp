@@ -1,12 +1,6 @@
 #include "host/paced/paced_host.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <string>
-#include <system_error>
-#include <utility>
-
-#include "host/picture/png.h"
 
 namespace kelvomar::host {
 
@@ -24,31 +18,14 @@ constexpr int kBriefHideWaitMs = 50;
 // While asleep, nothing runs: wake this often only to stay a good citizen.
 constexpr int kSuspendWaitMs = 500;
 
-// "kelvomar-1.png", "kelvomar-2.png", ...: the first name not yet taken, so
-// that no screenshot ever replaces an earlier one.
-std::string FreeScreenshotName(const std::string& folder) {
-  const std::filesystem::path dir = folder.empty() ? "." : folder;
-  for (int n = 1;; ++n) {
-    const auto path = dir / ("kelvomar-" + std::to_string(n) + ".png");
-    std::error_code error;
-    if (!std::filesystem::exists(path, error) && !error) {
-      return folder.empty() ? path.filename().string() : path.string();
-    }
-    if (error) {
-      return path.string();  // let the writer report what is wrong
-    }
-  }
-}
-
 }  // namespace
 
-PacedHost::PacedHost(EventSource& events, Display& display, Speaker& speaker, Clock& clock,
-                     PaceSettings settings)
-    : events_(events),
-      display_(display),
-      speaker_(speaker),
-      clock_(clock),
-      settings_(std::move(settings)) {}
+PacedHost::PacedHost(Backend& backend, PaceSettings settings)
+    : events_(backend.events()),
+      display_(backend.display()),
+      speaker_(backend.speaker()),
+      clock_(backend.clock()),
+      settings_(settings) {}
 
 platform::SyncResult PacedHost::Sync(std::uint64_t nowUs, const platform::Page& page,
                                      platform::PressSink& presses) {
@@ -111,7 +88,7 @@ void PacedHost::Handle(const HostEvent& event, const platform::Page& page,
       }
       break;
     case KeyAction::kScreenshot:
-      if (!event.repeat) Screenshot(page);
+      if (!event.repeat) display_.SavePicture(page);
       break;
     case KeyAction::kIgnore:
     case KeyAction::kModifier:
@@ -161,7 +138,7 @@ void PacedHost::Suspend(const platform::Page& page) {
         redraw_ = true;
         PresentIfDue(page, clock_.NowUs());
         break;
-      case KeyAction::kScreenshot: Screenshot(page); break;
+      case KeyAction::kScreenshot: display_.SavePicture(page); break;
       default: paused_ = false; break;
     }
   }
@@ -294,18 +271,9 @@ void PacedHost::SilenceTone() {
   speaker_.Silence();
 }
 
-void PacedHost::Screenshot(const platform::Page& page) {
-  if (settings_.pictures != nullptr) {
-    settings_.pictures->Save(page);
-    return;
-  }
-  const std::string path = FreeScreenshotName(settings_.screenshotFolder);
-  std::string error;
-  if (WritePagePng(page, path, error)) {
-    std::fprintf(settings_.err, "kelvomar: screenshot saved as %s\n", path.c_str());
-  } else {
-    std::fprintf(settings_.err, "kelvomar: no screenshot: %s\n", error.c_str());
-  }
+void PacedHost::Finish(const platform::Page& page) {
+  SilenceTone();
+  display_.ShowLast(page);
 }
 
 }  // namespace kelvomar::host

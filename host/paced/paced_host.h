@@ -1,29 +1,24 @@
 #pragma once
-// The host a player meets, apart from the front end itself: it keeps real
+// The one host the platform talks to, whatever the backend: it keeps real
 // time in step with the virtual clock, hands key presses to the platform at
 // check points, shows the page at the display's rate, sends tones to the
-// speaker, and knows the host's own keys (Pause, Alt+Enter, F12). The
-// window's and the web page's units plug into it through host_parts.h, and
-// tests plug in scripts.
+// speaker, and knows the host's own keys (Pause, Alt+Enter, F12). It drives
+// the parts of one backend (host/backend.h): the window's, the web page's,
+// the headless run's, or a test's scripts.
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <string>
 
-#include "host/paced/host_parts.h"
+#include "host/backend.h"
 #include "host/paced/pace_stats.h"
 #include "platform/host.h"
 
 namespace kelvomar::host {
 
 struct PaceSettings {
-  double speed = 1.0;            // virtual seconds per real second
-  bool unpaced = false;          // --speed max: never sleep
-  std::FILE* err = stderr;       // screenshot names and failures
-  std::string screenshotFolder;  // "" for the current folder
-  PictureSaver* pictures = nullptr;  // F12 saves here instead of into the folder
-  PaceStats* stats = nullptr;    // --stats: counted here, or not at all
+  double speed = 1.0;          // virtual seconds per real second
+  bool unpaced = false;        // --speed max, and the headless run: never sleep
+  PaceStats* stats = nullptr;  // --stats: counted here, or not at all
 };
 
 class PacedHost final : public platform::Host {
@@ -33,13 +28,17 @@ class PacedHost final : public platform::Host {
   // Further behind than this and the game resumes from now instead of racing.
   static constexpr std::uint64_t kStallUs = 250'000;
 
-  PacedHost(EventSource& events, Display& display, Speaker& speaker, Clock& clock,
-            PaceSettings settings);
+  // The backend outlives the paced host.
+  PacedHost(Backend& backend, PaceSettings settings);
 
   platform::SyncResult Sync(std::uint64_t nowUs, const platform::Page& page,
                             platform::PressSink& presses) override;
   void StartTone(int hz, std::uint64_t lengthUs) override;
   void SilenceTone() override;
+
+  // The program has ended on this page: the speaker falls silent, and a
+  // display that stays on screen shows the page as the program left it.
+  void Finish(const platform::Page& page);
 
  private:
   void Handle(const HostEvent& event, const platform::Page& page, platform::PressSink& presses);
@@ -49,7 +48,6 @@ class PacedHost final : public platform::Host {
   void PresentIfDue(const platform::Page& page, std::uint64_t realUs);
   void Pace(std::uint64_t nowUs);
   void Breathe(std::uint64_t realUs);
-  void Screenshot(const platform::Page& page);
   void CountDelivery(const HostEvent& event);
   void CountPresent(std::uint64_t now, std::uint64_t refreshUs);
   void CountKeysShown(std::uint64_t now);

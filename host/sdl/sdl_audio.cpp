@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "host/paced/steady_clock.h"
+#include "host/steady_clock.h"
 
 namespace kelvomar::host {
 

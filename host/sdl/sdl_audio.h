@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "host/paced/host_parts.h"
+#include "host/backend.h"
 #include "host/paced/pace_stats.h"
 #include "host/sound/square_wave.h"
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <utility>
 
-#include "host/paced/steady_clock.h"
+#include "host/steady_clock.h"
 
 namespace kelvomar::host {
 

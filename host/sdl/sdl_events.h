@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "host/paced/host_parts.h"
+#include "host/backend.h"
 #include "host/keys/pad_map.h"
 
 struct _SDL_GameController;

@@ -11,10 +11,11 @@
 #include <memory>
 #include <string>
 
-#include "host/paced/host_parts.h"
+#include "host/backend.h"
 #include "host/picture/page_scaler.h"
 #include "host/picture/picture.h"
 #include "host/picture/rgba_png.h"
+#include "host/picture/screenshot_files.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -45,6 +46,7 @@ class SdlVideo final : public Display {
   void Present(const platform::Page& page, bool whole) override;
   void ToggleFullscreen() override;
   double RefreshHz() const override { return refreshHz_; }
+  void SavePicture(const platform::Page& page) override { screenshots_.Save(page); }
 
   bool Fullscreen() const;
   // The window's size out of full screen, in the system's window units.
@@ -74,6 +76,7 @@ class SdlVideo final : public Display {
   double refreshHz_ = 60;
   Rect windowed_;  // the place and size to come back to from full screen
   bool ownFullscreen_ = false;  // covering the display without a window manager's help
+  ScreenshotFiles screenshots_;  // F12's, in the current folder
 };
 
 }  // namespace kelvomar::host

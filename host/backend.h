@@ -1,8 +1,10 @@
 #pragma once
-// The pieces of the real machine that the paced host drives: where events
-// come from, where the page is shown, where tones sound, and real time. The
-// window (host/sdl) and the web page (host/web) implement them for a player;
-// tests implement them with scripts. No library of any front end here.
+// What a host is made of: the parts of the real machine under the emulated
+// PC. Events come in, the page goes out, tones sound, real time passes, and
+// the window is remembered. One backend provides them all: the SDL2 window
+// (host/sdl), the web page (host/web) or none at all (host/headless.h); the
+// paced host (host/paced) drives whichever it is given, and tests give it
+// scripts. No library of any backend here.
 
 #include <cstdint>
 
@@ -44,6 +46,12 @@ class Display {
   virtual void ToggleFullscreen() = 0;
   // How often the display refreshes, per second.
   virtual double RefreshHz() const = 0;
+  // F12: keeps the raw page as a picture the player can take away.
+  virtual void SavePicture(const platform::Page& page) = 0;
+  // The program has ended on this page. A display that stays on screen
+  // after the program (the web page's canvas) shows it; a window that is
+  // about to close need not.
+  virtual void ShowLast(const platform::Page&) {}
 };
 
 class Speaker {
@@ -74,11 +82,32 @@ class Clock {
   virtual void Breathe() {}
 };
 
-// Where F12 puts the raw page.
-class PictureSaver {
+// What of the window is remembered for the next run.
+struct WindowState {
+  bool fullscreen = false;
+  int width = 0;  // the window's size out of full screen; 0 x 0: none
+  int height = 0;
+};
+
+// One backend: its parts live as long as it does.
+class Backend {
  public:
-  virtual ~PictureSaver() = default;
-  virtual void Save(const platform::Page& page) = 0;
+  virtual ~Backend() = default;
+  virtual EventSource& events() = 0;
+  virtual Display& display() = 0;
+  virtual Speaker& speaker() = 0;
+  virtual Clock& clock() = 0;
+  // The window as it is now. A backend with no window of its own (the
+  // headless run; the page, whose size the browser keeps) has none to give.
+  virtual WindowState Window() const { return {}; }
+};
+
+// A speaker with no sound card: muted, or none to be had.
+class SilentSpeaker final : public Speaker {
+ public:
+  void Start(int, std::uint64_t, bool) override {}
+  void Silence() override {}
+  void Hold(bool) override {}
 };
 
 }  // namespace kelvomar::host

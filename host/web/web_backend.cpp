@@ -1,18 +1,16 @@
-#include "host/web/web_host.h"
+#include "host/web/web_backend.h"
 
 #include <emscripten.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "host/paced/host_parts.h"
-#include "host/paced/paced_host.h"
 #include "host/picture/page_png.h"
 #include "host/picture/page_scaler.h"
 #include "host/sound/square_wave.h"
 #include "host/web/dom_keys.h"
 
-// The page's script (web/kelvomar.js) gives the module a `page` object; these
+// The page's script (web/kelvomar-page.js) gives the module a `page` object; these
 // are the only places that reach it.
 
 EM_JS(int, kelvomar_js_next_event, (std::int32_t* out), {
@@ -125,6 +123,13 @@ class WebCanvas final : public Display {
   }
   void ToggleFullscreen() override { kelvomar_js_toggle_fullscreen(); }
   double RefreshHz() const override { return 60; }
+  // F12 on the page: the raw page as a download.
+  void SavePicture(const Page& page) override {
+    EncodePagePng(page, png_);
+    kelvomar_js_save_picture(png_.data(), static_cast<int>(png_.size()));
+  }
+  // The program has ended: the picture stays as the program left it.
+  void ShowLast(const Page& page) override { Present(page, true); }
 
  private:
   void Replan(int w, int h, Palette palette) {
@@ -154,6 +159,7 @@ class WebCanvas final : public Display {
   PageScaler::Ramp ramp_{};
   std::vector<std::uint32_t> pixels_;
   Page drawn_;
+  std::vector<std::uint8_t> png_;
 };
 
 // Each tone is drawn whole by the shared square wave the moment it starts
@@ -209,64 +215,26 @@ class WebClock final : public Clock {
   static constexpr std::uint64_t kHalfFrameUs = 8'000;
 };
 
-// F12 on the page: the raw page as a download.
-class DownloadedPictures final : public PictureSaver {
+class WebBackend final : public Backend {
  public:
-  void Save(const Page& page) override {
-    EncodePagePng(page, png_);
-    kelvomar_js_save_picture(png_.data(), static_cast<int>(png_.size()));
-  }
+  explicit WebBackend(Scaling scaling) : canvas_(scaling) {}
 
- private:
-  std::vector<std::uint8_t> png_;
-};
-
-PaceSettings Pace(const WebSettings& settings, PictureSaver& pictures) {
-  PaceSettings pace;
-  pace.speed = settings.speed;
-  pace.unpaced = settings.unpaced;
-  pace.pictures = &pictures;
-  return pace;
-}
-
-class WebHost final : public platform::Host {
- public:
-  explicit WebHost(const WebSettings& settings)
-      : canvas_(settings.scaling),
-        paced_(events_, canvas_, speaker_, clock_, Pace(settings, pictures_)) {}
-  WebHost(const WebHost&) = delete;
-  WebHost& operator=(const WebHost&) = delete;
-
-  // The program has ended: the picture stays as the program left it.
-  ~WebHost() override {
-    speaker_.Silence();
-    if (page_ != nullptr) {
-      canvas_.Present(*page_, true);
-    }
-  }
-
-  platform::SyncResult Sync(std::uint64_t nowUs, const Page& page,
-                            platform::PressSink& presses) override {
-    page_ = &page;
-    return paced_.Sync(nowUs, page, presses);
-  }
-  void StartTone(int hz, std::uint64_t lengthUs) override { paced_.StartTone(hz, lengthUs); }
-  void SilenceTone() override { paced_.SilenceTone(); }
+  EventSource& events() override { return events_; }
+  Display& display() override { return canvas_; }
+  Speaker& speaker() override { return speaker_; }
+  Clock& clock() override { return clock_; }
 
  private:
   WebEvents events_;
   WebCanvas canvas_;
   WebSpeaker speaker_;
   WebClock clock_;
-  DownloadedPictures pictures_;
-  PacedHost paced_;
-  const Page* page_ = nullptr;  // the machine's page, which outlives the host
 };
 
 }  // namespace
 
-std::unique_ptr<platform::Host> MakeWebHost(const WebSettings& settings) {
-  return std::make_unique<WebHost>(settings);
+std::unique_ptr<Backend> MakeWebBackend(Scaling scaling) {
+  return std::make_unique<WebBackend>(scaling);
 }
 
 }  // namespace kelvomar::host

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <thread>
 
-#include "host/paced/host_parts.h"
+#include "host/backend.h"
 
 namespace kelvomar::host {
 

@@ -1,4 +1,4 @@
-#include "host/sdl/sdl_host.h"
+#include "host/sdl/sdl_backend.h"
 
 #include <SDL.h>
 
@@ -6,8 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/paced/paced_host.h"
-#include "host/paced/steady_clock.h"
+#include "host/steady_clock.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_events.h"
 
@@ -61,13 +60,6 @@ void NameWindowClass(const std::string& appId) {
 #endif
 }
 
-class NoSpeaker final : public Speaker {
- public:
-  void Start(int, std::uint64_t, bool) override {}
-  void Silence() override {}
-  void Hold(bool) override {}
-};
-
 // SDL itself, for as long as the host lives: quits after every unit is gone.
 struct SdlLibrary {
   SdlLibrary() = default;
@@ -76,23 +68,20 @@ struct SdlLibrary {
   ~SdlLibrary() { SDL_Quit(); }
 };
 
-class SdlHost final : public WindowHost {
+class SdlBackend final : public Backend {
  public:
-  SdlHost(std::unique_ptr<SdlLibrary> library, std::unique_ptr<SdlVideo> video,
-          std::unique_ptr<Speaker> speaker, const WindowSettings& settings)
-      : library_(std::move(library)),
-        video_(std::move(video)),
-        speaker_(std::move(speaker)),
-        paced_(events_, *video_, *speaker_, clock_,
-               PaceSettings{settings.speed, settings.unpaced, stderr, "", nullptr, settings.stats}) {}
+  SdlBackend(std::unique_ptr<SdlLibrary> library, std::unique_ptr<SdlVideo> video,
+             std::unique_ptr<Speaker> speaker)
+      : library_(std::move(library)), video_(std::move(video)), speaker_(std::move(speaker)) {}
 
-  platform::SyncResult Sync(std::uint64_t nowUs, const platform::Page& page,
-                            platform::PressSink& presses) override {
-    return paced_.Sync(nowUs, page, presses);
+  EventSource& events() override { return events_; }
+  Display& display() override { return *video_; }
+  Speaker& speaker() override { return *speaker_; }
+  Clock& clock() override { return clock_; }
+  WindowState Window() const override {
+    const Rect windowed = video_->WindowedSize();
+    return {video_->Fullscreen(), windowed.w, windowed.h};
   }
-  void StartTone(int hz, std::uint64_t lengthUs) override { paced_.StartTone(hz, lengthUs); }
-  void SilenceTone() override { paced_.SilenceTone(); }
-  State WindowState() const override { return {video_->Fullscreen(), video_->WindowedSize()}; }
 
  private:
   // Declared in the order they are built; destroyed the other way round, so
@@ -102,12 +91,11 @@ class SdlHost final : public WindowHost {
   std::unique_ptr<Speaker> speaker_;
   SdlEvents events_;
   SteadyClock clock_;
-  PacedHost paced_;
 };
 
 }  // namespace
 
-std::unique_ptr<WindowHost> MakeSdlHost(const WindowSettings& settings, std::string& error) {
+std::unique_ptr<Backend> MakeSdlBackend(const WindowSettings& settings, std::string& error) {
   if (NoDisplayToTry()) {
     error = kNoDisplay;
     return nullptr;
@@ -137,10 +125,9 @@ std::unique_ptr<WindowHost> MakeSdlHost(const WindowSettings& settings, std::str
     }
   }
   if (speaker == nullptr) {
-    speaker = std::make_unique<NoSpeaker>();
+    speaker = std::make_unique<SilentSpeaker>();
   }
-  return std::make_unique<SdlHost>(std::move(library), std::move(video), std::move(speaker),
-                                   settings);
+  return std::make_unique<SdlBackend>(std::move(library), std::move(video), std::move(speaker));
 }
 
 }  // namespace kelvomar::host
