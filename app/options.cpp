@@ -1,11 +1,11 @@
 #include "app/options.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "host/paced/paced_host.h"
 #include "platform/replay.h"
 
 namespace kelvomar::app {
@@ -45,7 +45,8 @@ bool ParseSpeed(std::string_view text, Options& options) {
   const std::string copy(text);
   char* end = nullptr;
   const double value = std::strtod(copy.c_str(), &end);
-  if (end != copy.c_str() + copy.size() || !std::isfinite(value) || value <= 0 || value > 1000) {
+  const bool usable = value >= host::PaceSettings::kSlowest && value <= host::PaceSettings::kFastest;
+  if (end != copy.c_str() + copy.size() || !usable) {  // NaN is not usable either
     return false;
   }
   options.speed = value;
@@ -87,7 +88,7 @@ struct ValuedSetting {
 constexpr ValuedSetting kValuedSettings[] = {
     {"scale", "a number"},        {"size", "a size WIDTHxHEIGHT"},
     {"scaling", "sharp or nearest"}, {"palette", "white, green or amber"},
-    {"speed", "a factor or max"}, {"volume", "a volume from 0 to 100"},
+    {"speed", "a factor from 0.05 to 100 or max"}, {"volume", "a volume from 0 to 100"},
 };
 
 const ValuedSetting* FindValued(std::string_view name) {
@@ -129,7 +130,7 @@ std::string SetValued(std::string_view name, std::string_view v, Options& o) {
       return Quoted(v) + " is not white, green or amber";
     }
   } else if (name == "speed") {
-    if (!ParseSpeed(v, o)) return Quoted(v) + " is not a factor above 0 and at most 1000, nor max";
+    if (!ParseSpeed(v, o)) return Quoted(v) + " is not a factor from 0.05 to 100, nor max";
   } else if (name == "volume") {
     if (!ParseWholeIn(v, 0, 100, o.volume)) return Quoted(v) + " is not a volume from 0 to 100";
   }
@@ -164,7 +165,8 @@ std::string UsageText() {
          "  --palette white|green|amber  phosphor colour (default white)\n"
          "  --mute                 no sound\n"
          "  --volume N             loudness, 0 to 100 percent of full scale (default 25)\n"
-         "  --speed F|max          pace F times the original machine's (default 1), or unpaced\n"
+         "  --speed F|max          pace F times the original machine's, 0.05 to 100\n"
+         "                         (default 1), or max: unpaced\n"
          "  --config FILE          settings from FILE instead of\n"
          "                         $XDG_CONFIG_HOME/kelvomar/kelvomar.conf\n"
          "Either host:\n"

@@ -49,6 +49,8 @@ TEST(CommandLine, GoodOptions) {
   EXPECT_TRUE(Parse({"--speed", "max"}).options.unpaced);
   EXPECT_EQ(Parse({"--speed", "0.25"}).options.speed, 0.25);
   EXPECT_EQ(Parse({"--speed", "1e1"}).options.speed, 10.0);
+  EXPECT_EQ(Parse({"--speed", "0.05"}).options.speed, 0.05);  // the range's ends
+  EXPECT_EQ(Parse({"--speed", "100"}).options.speed, 100.0);
   const auto more = Parse({"--volume", "0", "--size", "1000x750", "--config", "k.conf", "--wav=s.wav"});
   ASSERT_TRUE(more.ok) << more.error;
   EXPECT_EQ(more.options.volume, 0);
@@ -80,6 +82,10 @@ TEST(CommandLine, BadOptionsSayWhatIsWrong) {
       {{"--speed", "0x10"}, "--speed"},
       {{"--speed", "2x"}, "--speed"},
       {{"--speed", "1001"}, "--speed"},
+      {{"--speed", "1e-300"}, "--speed: \"1e-300\" is not a factor from 0.05 to 100, nor max"},
+      {{"--speed", "0.0499"}, "from 0.05 to 100"},
+      {{"--speed", "100.001"}, "from 0.05 to 100"},
+      {{"--speed"}, "--speed needs a factor from 0.05 to 100 or max"},
       {{"--scale", "0"}, "--scale"},
       {{"--palette", "pink"}, "pink"},
       {{"--scaling", "blurry"}, "blurry"},
@@ -236,6 +242,12 @@ TEST(Headless, BadReplayLineExits2AndRunsNothing) {
 TEST(Headless, BadCommandLinesAndMissingFilesExit2) {
   TempDir dir;
   EXPECT_EQ(RunKelvomar({"--frobnicate"}).exitCode, 2);
+  // A speed no player can use is refused before anything runs.
+  const auto tiny = RunKelvomar({"--headless", "--speed", "1e-300", "--trace", dir.File("t.txt")});
+  EXPECT_EQ(tiny.exitCode, 2);
+  EXPECT_EQ(SplitLines(tiny.err).front(),
+            "kelvomar: --speed: \"1e-300\" is not a factor from 0.05 to 100, nor max");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("t.txt")));
   EXPECT_EQ(RunKelvomar({"--headless", "--replay", dir.File("missing.txt")}).exitCode, 2);
   EXPECT_EQ(RunKelvomar({"--headless", "--trace", dir.File("no/such/dir/t.txt")}).exitCode, 2);
 }

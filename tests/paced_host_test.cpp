@@ -197,10 +197,16 @@ TEST(PacedHost, ARecordedGameReplaysToTheSamePageAndTrace) {
 }
 
 // Real time follows the virtual clock at the chosen speed; tone lengths
-// follow it too.
+// follow it too. A speed beyond the usable range paces as its nearer end:
+// a tiny one once froze the game in a sleep without end.
 TEST(PacedHost, RealTimeKeepsStepWithTheVirtualClock) {
-  for (const double speed : {1.0, 2.0, 0.5}) {
-    ScriptedHost h({speed, false});
+  const struct {
+    double given;
+    double speed;  // the pace kept
+  } cases[] = {{1.0, 1.0}, {2.0, 2.0}, {0.5, 0.5}, {0.05, 0.05}, {100.0, 100.0},
+               {1e-300, 0.05}, {0.0, 0.05}, {1e300, 100.0}};
+  for (const auto& [given, speed] : cases) {
+    ScriptedHost h({given, false});
     NoPresses presses;
     platform::Page page;
     const std::uint64_t start = h.clock.now;

@@ -60,15 +60,16 @@ TEST(Settings, ABadLineIsOneWarningAndIgnored) {
                                      "just words\n"
                                      "= 3\n"
                                      "size = 10x10\n"
+                                     "speed = 1e-300\n"
                                      "scale = 4\n");
   TraceCapture err;
   app::Options options;
   app::ReadSettings(path, true, options, err.file());
   const auto lines = err.Lines();
-  ASSERT_EQ(lines.size(), 7u) << err.Text();
+  ASSERT_EQ(lines.size(), 8u) << err.Text();
   const char* mentions[] = {"pink", "101", "maybe", "unknown setting \"colour\"", "just words",
-                            "= 3", "10x10"};
-  for (int i = 0; i < 7; ++i) {
+                            "= 3", "10x10", "speed: \"1e-300\" is not a factor from 0.05 to 100"};
+  for (int i = 0; i < 8; ++i) {
     const std::string where = path + ":" + std::to_string(i + 2) + ": ";
     EXPECT_EQ(lines[i].rfind("kelvomar: " + where, 0), 0u) << lines[i];
     EXPECT_NE(lines[i].find(mentions[i]), std::string::npos) << lines[i];
@@ -78,6 +79,7 @@ TEST(Settings, ABadLineIsOneWarningAndIgnored) {
   EXPECT_EQ(options.volume, app::kDefaultVolume);
   EXPECT_FALSE(options.fullscreen);
   EXPECT_EQ(options.scale, 4);
+  EXPECT_EQ(options.speed, 1.0);
 }
 
 TEST(Settings, AMissingOrUnreadableFileNeverStopsTheGame) {

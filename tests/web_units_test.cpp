@@ -117,6 +117,8 @@ TEST(UrlOptions, ABadOptionIsOneLineNamingItAsTheAddressDoes) {
       {"until=0", "until: \"0\" is not a check point number (1 or more)"},
       {"until=ten", "until: \"ten\""},
       {"speed=fast", "speed: \"fast\" is not a factor"},
+      {"speed=1e-18", "speed: \"1e-18\" is not a factor from 0.05 to 100, nor max"},
+      {"speed=1000", "speed: \"1000\" is not a factor from 0.05 to 100"},
       {"scaling=", "scaling: \"\" is neither sharp nor nearest"},
       {"mute=yes", "mute: \"yes\" is neither 1 nor 0"},
       {"replay=", "replay needs a file name"},

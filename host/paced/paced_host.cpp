@@ -25,7 +25,11 @@ PacedHost::PacedHost(Backend& backend, PaceSettings settings)
       display_(backend.display()),
       speaker_(backend.speaker()),
       clock_(backend.clock()),
-      settings_(settings) {}
+      settings_(settings) {
+  // Within the range every length divided or multiplied by the speed stays
+  // a count of microseconds that fits its integer.
+  settings_.speed = std::clamp(settings_.speed, PaceSettings::kSlowest, PaceSettings::kFastest);
+}
 
 platform::SyncResult PacedHost::Sync(std::uint64_t nowUs, const platform::Page& page,
                                      platform::PressSink& presses) {

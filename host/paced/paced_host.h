@@ -16,7 +16,12 @@
 namespace kelvomar::host {
 
 struct PaceSettings {
-  double speed = 1.0;          // virtual seconds per real second
+  // The speeds a player can use: slower, a tone would last minutes; faster,
+  // the pace is no longer worth keeping (--speed max is for that).
+  static constexpr double kSlowest = 0.05;
+  static constexpr double kFastest = 100.0;
+
+  double speed = 1.0;          // virtual seconds per real second, kSlowest to kFastest
   bool unpaced = false;        // --speed max, and the headless run: never sleep
   PaceStats* stats = nullptr;  // --stats: counted here, or not at all
 };
