@@ -171,7 +171,7 @@ std::string UsageText() {
          "                         $XDG_CONFIG_HOME/kelvomar/kelvomar.conf\n"
          "Either host:\n"
          "  --record FILE          write every key press as a replay script\n"
-         "  --replay FILE          deliver the key presses of a replay script\n"
+         "  --replay FILE          deliver the presses of a replay script (at most 4 MiB)\n"
          "  --trace FILE           write the trace of every platform operation\n"
          "  --screenshot FILE      at the end, write the page as a PNG\n"
          "  --wav FILE             write the run's sound as a WAV file (48 kHz, mono)\n"

@@ -25,8 +25,9 @@ namespace kelvomar::app {
 
 namespace {
 
-// A replay script is a few bytes per press; anything this large is not one.
-constexpr std::size_t kMaxReplayBytes = 64 * 1024 * 1024;
+// A replay script is a few bytes per press, a ten-hour game under a
+// megabyte; anything larger than this is not one.
+constexpr std::size_t kMaxReplayBytes = 4 * 1024 * 1024;
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -37,7 +38,7 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& erro
   std::string reason;
   switch (ReadTextFile(path, kMaxReplayBytes, text, reason)) {
     case TextRead::kOk: return true;
-    case TextRead::kTooLarge: error = path + ": too large for a replay script"; return false;
+    case TextRead::kTooLarge: error = path + ": too large for a replay script (over 4 MiB)"; return false;
     case TextRead::kMissing:
     case TextRead::kFailed: break;
   }

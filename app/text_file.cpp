@@ -1,5 +1,6 @@
 #include "app/text_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,15 +16,17 @@ TextRead ReadTextFile(const std::string& path, std::size_t maxBytes, std::string
   }
   TextRead result = TextRead::kOk;
   char buffer[65536];
+  // One byte past the bound tells that the file is too large: nothing
+  // beyond it is read, however much more there is (a device never ends).
+  std::size_t room = maxBytes + 1;
   std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+  while (room > 0 && (n = std::fread(buffer, 1, std::min(room, sizeof buffer), file)) > 0) {
     text.append(buffer, n);
-    if (text.size() > maxBytes) {
-      result = TextRead::kTooLarge;
-      break;
-    }
+    room -= n;
   }
-  if (result == TextRead::kOk && std::ferror(file) != 0) {
+  if (room == 0) {
+    result = TextRead::kTooLarge;
+  } else if (std::ferror(file) != 0) {
     reason = std::strerror(errno);
     result = TextRead::kFailed;
   }

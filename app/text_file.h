@@ -9,8 +9,9 @@ namespace kelvomar::app {
 
 enum class TextRead { kOk, kMissing, kFailed, kTooLarge };
 
-// Appends the file's bytes to text, stopping once there are more than
-// maxBytes. On kMissing and kFailed, reason is the system's word for it.
+// Appends the file's bytes to text, reading no further than one byte past
+// maxBytes (then kTooLarge). On kMissing and kFailed, reason is the system's
+// word for it.
 TextRead ReadTextFile(const std::string& path, std::size_t maxBytes, std::string& text,
                       std::string& reason);
 

@@ -94,8 +94,13 @@ bool ParseReplay(std::string_view text, std::vector<ReplayPress>& presses, Repla
 std::string Quoted(std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out = "\"";
+  std::size_t characters = 0;
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
+    const bool startsCharacter = (c & 0xC0) != 0x80;  // not inside a UTF-8 sequence
+    if (startsCharacter && characters++ == kQuotedCharacters) {
+      return out + "\"...";
+    }
     if (c < 0x20 || c == 0x7f) {
       out += "\\x";
       out += kHex[c >> 4];

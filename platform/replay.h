@@ -34,7 +34,10 @@ struct ReplayError {
 bool ParseReplay(std::string_view text, std::vector<ReplayPress>& presses, ReplayError& error);
 
 // Outside text as it is shown in an error line: in quotes, with control
-// characters written as \xNN, so that the message stays one plain line.
+// characters written as \xNN, so that the message stays one plain line, and
+// cut after its first kQuotedCharacters characters (then "..." follows the
+// quotes), so that a huge value or line never becomes a huge message.
+constexpr std::size_t kQuotedCharacters = 40;
 std::string Quoted(std::string_view text);
 
 // Writes one press as a script line, "CHECKPOINT KEY\n" ("CHECKPOINT Quit\n").

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -151,6 +153,48 @@ TEST(ReplayScript, BadLinesNameTheLineAndTheFault) {
   }
 }
 
+// A message quotes a short stretch of what was wrong, never the whole of a
+// huge value or line: the first 40 characters (a UTF-8 character whole),
+// then "...".
+TEST(Messages, QuoteAtMostTheFirstFortyCharacters) {
+  const std::string forty(40, 'a');
+  const std::string accents = [] {
+    std::string s;
+    for (int i = 0; i < 41; ++i) s += "\xC3\xA9";  // e acute
+    return s;
+  }();
+  const struct {
+    std::string text;
+    std::string quoted;
+  } cases[] = {
+      {"pink", "\"pink\""},
+      {forty, "\"" + forty + "\""},
+      {forty + "b", "\"" + forty + "\"..."},
+      {std::string(2'000'000, 'x'), "\"" + std::string(40, 'x') + "\"..."},
+      {accents, "\"" + accents.substr(0, 80) + "\"..."},
+      {std::string(50, '\n'), "\"" + [] {
+         std::string s;
+         for (int i = 0; i < 40; ++i) s += "\\x0a";
+         return s;
+       }() + "\"..."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::Quoted(c.text), c.quoted) << c.text.substr(0, 50);
+  }
+
+  // The command line's values and a replay script's lines alike.
+  const std::string huge(1'000'000, 'z');
+  const std::string shown = "\"" + std::string(40, 'z') + "\"...";
+  const auto option = Parse({"--palette", huge.c_str()});
+  EXPECT_EQ(option.error, "--palette: " + shown + " is not white, green or amber");
+  const auto unknown = Parse({("--" + huge).c_str()});
+  EXPECT_EQ(unknown.error, "unknown option \"--" + std::string(38, 'z') + "\"...");
+  std::vector<platform::ReplayPress> presses;
+  platform::ReplayError error;
+  EXPECT_FALSE(platform::ParseReplay("10 " + huge + "\n", presses, error));
+  EXPECT_EQ(error.message.substr(0, 12 + shown.size()), "unknown key " + shown);
+}
+
 TEST(ReplayScript, TheFirstLineMayNameTheVersionThatRecordedIt) {
   const struct {
     const char* text;
@@ -237,6 +281,17 @@ TEST(Headless, BadReplayLineExits2AndRunsNothing) {
   EXPECT_NE(r.err.find("r.txt:2: unknown key \"Jump\""), std::string::npos) << r.err;
   EXPECT_EQ(SplitLines(r.err).size(), 1u) << r.err;
   EXPECT_TRUE(TempDir::Read(dir.File("t.txt")).empty());
+
+  // A line of two megabytes is a message of one short line.
+  const std::string huge = dir.Write("huge.txt", "10 N\n20 " + std::string(2'000'000, 'x') + "\n");
+  const auto quoted = RunKelvomar({"--headless", "--replay", huge});
+  EXPECT_EQ(quoted.exitCode, 2);
+  EXPECT_EQ(quoted.err.rfind("kelvomar: " + huge + ":2: unknown key \"" + std::string(40, 'x') +
+                                 "\"... (",
+                             0),
+            0u)
+      << quoted.err.substr(0, 200);
+  EXPECT_LT(quoted.err.size(), 300u);
 }
 
 TEST(Headless, BadCommandLinesAndMissingFilesExit2) {
@@ -250,6 +305,53 @@ TEST(Headless, BadCommandLinesAndMissingFilesExit2) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("t.txt")));
   EXPECT_EQ(RunKelvomar({"--headless", "--replay", dir.File("missing.txt")}).exitCode, 2);
   EXPECT_EQ(RunKelvomar({"--headless", "--trace", dir.File("no/such/dir/t.txt")}).exitCode, 2);
+}
+
+// A replay script is read up to 4 MiB (a ten-hour game is under one): one
+// byte more is refused before anything runs, and the reading stops at the
+// limit, whatever the file's size, a pipe that goes on included.
+TEST(Headless, AReplayScriptIsReadNoFurtherThanFourMebibytes) {
+  constexpr std::size_t kLimit = 4 * 1024 * 1024;
+  TempDir dir;
+  const std::string presses = "300 N\n5000 F5\n";
+  const std::string padding = "#" + std::string(kLimit - presses.size() - 2, '-') + "\n";
+  const struct {
+    std::string text;
+    int exitCode;
+  } cases[] = {{padding + presses, 0}, {padding + presses + " ", 2}};
+  for (const auto& c : cases) {
+    const std::string script = dir.Write("r.txt", c.text);
+    const auto r = RunKelvomar({"--headless", "--replay", script});
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.text.size() << " bytes: " << r.err;
+    EXPECT_EQ(r.err, c.exitCode == 0 ? "" : "kelvomar: " + script +
+                                                ": too large for a replay script (over 4 MiB)\n");
+  }
+
+  const std::string pipe = dir.File("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::size_t written = 0;
+  struct sigaction ignore {};
+  struct sigaction before {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &before);  // a closed pipe is an error from write instead
+  const auto r = RunKelvomar({"--headless", "--until", "10", "--replay", pipe}, {}, [&](pid_t) {
+    int fd = -1;
+    for (int i = 0; i < 6000 && fd < 0; ++i) {  // until the program opens its end
+      fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd < 0) usleep(10'000);
+    }
+    ASSERT_GE(fd, 0);
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const std::string line = "# " + std::string(61, '-') + "\n";
+    for (ssize_t n = 0; written < 8 * kLimit && n >= 0; written += static_cast<std::size_t>(n)) {
+      n = write(fd, line.data(), line.size());
+    }
+    close(fd);
+  });
+  sigaction(SIGPIPE, &before, nullptr);
+  EXPECT_EQ(r.exitCode, 2) << r.err;
+  EXPECT_NE(r.err.find("too large for a replay script"), std::string::npos) << r.err;
+  EXPECT_LT(written, kLimit + 1024 * 1024) << "read past the limit";
 }
 
 // A script that ends in "N Quit" ends right there, as the closed window or

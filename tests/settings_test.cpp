@@ -61,15 +61,20 @@ TEST(Settings, ABadLineIsOneWarningAndIgnored) {
                                      "= 3\n"
                                      "size = 10x10\n"
                                      "speed = 1e-300\n"
+                                     "palette = " + std::string(60'000, 'p') + "\n"
                                      "scale = 4\n");
   TraceCapture err;
   app::Options options;
   app::ReadSettings(path, true, options, err.file());
   const auto lines = err.Lines();
-  ASSERT_EQ(lines.size(), 8u) << err.Text();
+  ASSERT_EQ(lines.size(), 9u) << err.Text().substr(0, 2000);
+  // A long line is quoted by its first characters only.
+  const std::string longLine = "palette: \"" + std::string(40, 'p') + "\"... is not";
   const char* mentions[] = {"pink", "101", "maybe", "unknown setting \"colour\"", "just words",
-                            "= 3", "10x10", "speed: \"1e-300\" is not a factor from 0.05 to 100"};
-  for (int i = 0; i < 8; ++i) {
+                            "= 3", "10x10", "speed: \"1e-300\" is not a factor from 0.05 to 100",
+                            longLine.c_str()};
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_LT(lines[i].size(), path.size() + 120) << lines[i].substr(0, 200);
     const std::string where = path + ":" + std::to_string(i + 2) + ": ";
     EXPECT_EQ(lines[i].rfind("kelvomar: " + where, 0), 0u) << lines[i];
     EXPECT_NE(lines[i].find(mentions[i]), std::string::npos) << lines[i];
