@@ -179,6 +179,7 @@ describe('bad options and bad replay lines are said on the page, and nothing run
     { query: '?palette=pink', message: 'palette: "pink" is not white, green or amber' },
     { query: '?until=0', message: 'until: "0" is not a check point number' },
     { query: '?speed=fast&until=10', message: 'speed: "fast"' },
+    { query: '?speed=1e-18', message: 'speed: "1e-18" is not a factor from 0.05 to 100, nor max' },
     { query: '?frobnicate=1', message: 'unknown option "frobnicate"' },
     { query: '?replay=scripts/bad.replay', message: 'scripts/bad.replay:3:' },
     { query: '?replay=scripts/missing.replay', message: "cannot fetch 'scripts/missing.replay'" },
