@@ -23,8 +23,10 @@
     try { localStorage.setItem('kelvomar.' + name, value); } catch { /* private mode */ }
   };
 
+  const games = window.KelvomarGames;
   let module = null;      // the program, once loaded
   let running = false;    // a run is under way
+  let watching = false;   // ... of a kept game, at its own pace
   let errors = [];        // the run's lines on standard error
   const events = [];      // waiting for the program's host: [kind, packed key, repeat]
   let wakers = [];        // resolve whoever waits for an event or a frame
@@ -48,7 +50,7 @@
   }
 
   function queue(kind, packed = 0, repeat = false) {
-    if (!running) return;
+    if (!running || next) return;
     events.push([kind, packed, repeat ? 1 : 0]);
     wakeAll();
   }
@@ -90,6 +92,7 @@
     if (!module) return false;
     const packed = withStrings([key, code], (k, c) => module._kelvomar_web_map_key(k, c, mods));
     if (packed < 0) return false;
+    if (watching) return true;  // a watched game's presses are all its own
     queue(EVENT.key, packed, repeat);
     return true;
   }
@@ -265,12 +268,16 @@
     module._free(bits);
   }
 
-  function saveRecording() {
-    if (!module) return;
+  // The recording of the run so far, or null before the first run.
+  function recordingText() {
+    if (!module) return null;
     const path = module.UTF8ToString(module._kelvomar_web_recording());
-    let text;
-    try { text = module.FS.readFile(path); } catch { return; }  // nothing run yet
-    download(text, 'kelvomar-recording.txt', 'text/plain');
+    try { return module.FS.readFile(path, { encoding: 'utf8' }); } catch { return null; }
+  }
+
+  function saveRecording() {
+    const text = recordingText();
+    if (text !== null) download(text, 'kelvomar-recording.txt', 'text/plain');
   }
 
   // ---- The controls --------------------------------------------------------
@@ -295,7 +302,7 @@
     soundLabel();
     if (soundOn) startSound(); else silence();
   });
-  onClick('play-again', () => { run(); });
+  onClick('play-again', () => { runNext({ kind: 'play' }); });
   $('palette').value = PALETTES[palette];
   $('palette').addEventListener('change', (e) => {
     palette = Math.max(0, PALETTES.indexOf(e.target.value));
@@ -342,27 +349,105 @@
     return true;
   }
 
-  async function run() {
-    $('play-again').hidden = true;
+  // ---- Runs: a new game, or a kept one watched -------------------------------
+
+  const WATCHED_PATH = '/kelvomar-watched.txt';
+  let kept = null;        // the keeper of the game being played, if it is kept
+  let summaryLine = '';   // the program's summary of the run, printed at its end
+  let ran = null;         // the run's game, for the end's "Watch": { text }
+  let next = null;        // the run that follows once this one has ended
+
+  // The address's options for watching the presses of text: the page's own
+  // look and pace, without the address's replay and limit. The watch stops
+  // where the game was kept, its last press for a game cut off.
+  function watchQuery(path, text) {
+    const options = new URLSearchParams(location.search);
+    options.delete('replay');
+    options.delete('until');
+    options.set('replay', path);
+    const last = text.split('\n').filter((l) => /^\d+ /.test(l)).pop();
+    if (last) options.set('until', last.split(' ')[0]);
+    return options.toString();
+  }
+
+  // mode: { kind: 'play' } a new game, as the address says; { kind: 'watch',
+  // text, title } a kept game played at its own pace.
+  async function run(mode = { kind: 'play' }) {
+    endingShown(false);
     document.body.classList.remove('failed');
     status('');
-    if (!(await fetchReplay())) return;
+    let query = location.search.slice(1);
+    if (mode.kind === 'watch') {
+      module.FS.writeFile(WATCHED_PATH, mode.text);
+      query = watchQuery(WATCHED_PATH, mode.text);
+      status(`Watching ${mode.title}`);
+    } else if (!(await fetchReplay())) {
+      return;
+    }
     errors = [];
+    summaryLine = '';
     events.length = 0;
     running = true;
-    const code = await module.ccall('kelvomar_web_run', 'number', ['string'],
-      [location.search.slice(1)], { async: true });
+    watching = mode.kind === 'watch';
+    // A game the player plays is kept as it is played; one replayed from the
+    // address or watched is not theirs.
+    if (mode.kind === 'play' && !params.has('replay')) {
+      kept = games.keeper(games.newId(), recordingText, listGames);
+    }
+    const code = await module.ccall('kelvomar_web_run', 'number', ['string'], [query], { async: true });
     running = false;
+    watching = false;
     wakeAll();
     silence();
-    if (code === 0) {
+    ran = { text: recordingText() };
+    if (kept) {
+      kept.finish(summaryLine);
+      kept = null;
+    }
+    if (next) {
+      const mode = next;
+      next = null;
+      run(mode);
+    } else if (code === 0) {
       status('The program has ended.');
-      $('play-again').hidden = false;
+      endingShown(true);
     } else {
       fail(errors.map((line) => line.replace(/^kelvomar: /, '')).join('\n') ||
         `The program failed (exit code ${code}).`);
     }
   }
+
+  // Ends the run under way, if any (as a closed window does), and starts
+  // mode's.
+  function runNext(mode) {
+    if (!module) return;
+    if (!running) {
+      run(mode);
+      return;
+    }
+    next = mode;
+    events.push([EVENT.quit, 0, 0]);
+    wakeAll();
+  }
+
+  // ---- The end, "Your games" and "Resume" ----------------------------------------
+
+  function endingShown(on) {
+    $('ending').hidden = !on;
+    const summary = on ? games.parseSummary(summaryLine) : null;
+    $('summary').textContent = summary ? games.describe(summary) : '';
+  }
+
+  function watch(text, title) {
+    runNext({ kind: 'watch', text, title });
+  }
+
+  const listGames = games.createList({
+    watch: (entry, text) => watch(text, `the game of ${new Date(entry.started).toLocaleString()}`),
+    save: (entry, text) => download(text, `kelvomar-${entry.id.split('-')[0]}.txt`, 'text/plain'),
+  });
+
+  onClick('watch-again', () => { if (ran) watch(ran.text, 'this game'); });
 
   const page = {
     nextEvent(pointer) {
@@ -393,7 +478,10 @@
 
   createKelvomar({
     page,
-    print: (line) => console.log(line),
+    print: (line) => {
+      if (games.parseSummary(line)) summaryLine = line;
+      console.log(line);
+    },
     printErr: (line) => { errors.push(line); console.warn(line); },
   }).then((loaded) => {
     module = loaded;

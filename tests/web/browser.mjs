@@ -63,8 +63,8 @@ export async function start({ extra = new Map() } = {}) {
 // Waits until the program has ended (or failed) on the page.
 export async function ended(page, timeout = 120000) {
   await page.waitForFunction(() => {
-    const again = document.getElementById('play-again');
-    return (again && !again.hidden) || document.body.classList.contains('failed');
+    const ending = document.getElementById('ending');
+    return (ending && !ending.hidden) || document.body.classList.contains('failed');
   }, null, { timeout });
 }
 
