@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/output_file.h"
 #include "app/settings.h"
 #include "app/stats_report.h"
 #include "app/text_file.h"
@@ -28,11 +29,6 @@ namespace {
 // A replay script is a few bytes per press, a ten-hour game under a
 // megabyte; anything larger than this is not one.
 constexpr std::size_t kMaxReplayBytes = 4 * 1024 * 1024;
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
   std::string reason;
@@ -72,14 +68,6 @@ int InternalError(std::FILE* err) {
   return kExitInternalError;
 }
 
-File OpenForWriting(const std::string& path, std::string& error) {
-  File file(std::fopen(path.c_str(), "w"));
-  if (!file) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-  }
-  return file;
-}
-
 }  // namespace
 
 Options WithSettings(const Options& given, int argc, const char* const* argv, std::FILE* err) {
@@ -116,14 +104,14 @@ int Run(const Options& options, std::FILE* err, std::uint64_t startUs) {
     WarnOfOtherVersion(options.replayPath, text, err);
   }
 
+  // The trace and the recording are opened now, so that a bad path is said
+  // before the window opens, but they replace the player's earlier files
+  // only once the run has started (below).
   std::string error;
-  File trace;
-  File record;
-  if (!options.tracePath.empty() && !(trace = OpenForWriting(options.tracePath, error))) {
-    std::fprintf(err, "kelvomar: %s\n", error.c_str());
-    return kExitBadInput;
-  }
-  if (!options.recordPath.empty() && !(record = OpenForWriting(options.recordPath, error))) {
+  OutputFile trace;
+  OutputFile record;
+  if ((!options.tracePath.empty() && !trace.Open(options.tracePath, error)) ||
+      (!options.recordPath.empty() && !record.Open(options.recordPath, error))) {
     std::fprintf(err, "kelvomar: %s\n", error.c_str());
     return kExitBadInput;
   }
@@ -154,6 +142,11 @@ int Run(const Options& options, std::FILE* err, std::uint64_t startUs) {
       return kExitBadInput;
     }
     pc.host = &sound.emplace(*pc.host, wav, options.volume);
+  }
+  // The sound file opened last of all: nothing can stop the run any more.
+  if (!trace.Keep(error) || !record.Keep(error)) {
+    std::fprintf(err, "kelvomar: %s\n", error.c_str());
+    return kExitBadInput;
   }
   pc.trace = trace.get();
   pc.record = record.get();

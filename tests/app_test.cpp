@@ -11,6 +11,7 @@
 #include <functional>
 #include <new>
 #include <stdexcept>
+#include <thread>
 
 #include "app/options.h"
 #include "app/run.h"
@@ -352,6 +353,128 @@ TEST(Headless, AReplayScriptIsReadNoFurtherThanFourMebibytes) {
   EXPECT_EQ(r.exitCode, 2) << r.err;
   EXPECT_NE(r.err.find("too large for a replay script"), std::string::npos) << r.err;
   EXPECT_LT(written, kLimit + 1024 * 1024) << "read past the limit";
+}
+
+// The player's files from an earlier run, for the runs that must leave
+// them alone. The trace is longer than the runs' own.
+struct EarlierFiles {
+  static std::string Trace() { return std::string(5'000, '.') + "the end of yesterday's trace\n"; }
+
+  explicit EarlierFiles(const TempDir& dir)
+      : record(dir.Write("game.txt", "# kelvomar 0.9.0\n300 N\n5000 F10\n")),
+        trace(dir.Write("trace.txt", Trace())),
+        screenshot(dir.Write("page.png", "yesterday's picture")),
+        wav(dir.Write("sound.wav", "yesterday's sound")) {}
+
+  void ExpectUnchanged(const std::string& run) const {
+    EXPECT_EQ(TempDir::Read(record), "# kelvomar 0.9.0\n300 N\n5000 F10\n") << run;
+    EXPECT_TRUE(TempDir::Read(trace) == Trace()) << run << ": the trace changed";
+    EXPECT_EQ(TempDir::Read(screenshot), "yesterday's picture") << run;
+    EXPECT_EQ(TempDir::Read(wav), "yesterday's sound") << run;
+  }
+
+  std::string record, trace, screenshot, wav;
+};
+
+std::vector<std::string> FilesIn(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.File(""))) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A run that cannot start leaves every file as it was, whichever output or
+// input fails, and leaves no new file behind; a run that starts replaces
+// them whole.
+TEST(Headless, ARunThatCannotStartLeavesThePlayersFilesAsTheyWere) {
+  TempDir dir;
+  const EarlierFiles earlier(dir);
+  const std::string nowhere = dir.File("no/such/folder/x");
+  const std::string badScript = dir.Write("bad.replay", "10 Jump\n");
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"a bad --wav", {"--wav", nowhere, "--record", earlier.record, "--trace", earlier.trace,
+                       "--screenshot", earlier.screenshot}},
+      {"a bad --record", {"--trace", earlier.trace, "--record", nowhere, "--wav", earlier.wav,
+                          "--screenshot", earlier.screenshot}},
+      {"a bad --trace", {"--record", earlier.record, "--trace", nowhere, "--wav", earlier.wav}},
+      {"a bad replay", {"--replay", badScript, "--record", earlier.record, "--trace",
+                        earlier.trace, "--wav", earlier.wav, "--screenshot", earlier.screenshot}},
+      {"a new file", {"--trace", dir.File("new-trace.txt"), "--record", dir.File("new.txt"),
+                      "--wav", nowhere}},
+  };
+  const auto before = FilesIn(dir);
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--headless", "--until", "100"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto r = RunKelvomar(args);
+    EXPECT_EQ(r.exitCode, 2) << c.what << ": " << r.err;
+    EXPECT_EQ(SplitLines(r.err).size(), 1u) << c.what << ": " << r.err;
+    earlier.ExpectUnchanged(c.what);
+    EXPECT_EQ(FilesIn(dir), before) << c.what;
+  }
+
+  // A run that starts: every file holds this run's output alone.
+  const auto fresh = RunKelvomar({"--headless", "--until", "100", "--trace", dir.File("t.txt")});
+  ASSERT_EQ(fresh.exitCode, 0) << fresh.err;
+  const auto r = RunKelvomar({"--headless", "--until", "100", "--record", earlier.record,
+                              "--trace", earlier.trace, "--wav", earlier.wav, "--screenshot",
+                              earlier.screenshot});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(TempDir::Read(earlier.trace), TempDir::Read(dir.File("t.txt")));
+  EXPECT_EQ(TempDir::Read(earlier.record), "# kelvomar " + std::string(platform::ProgramVersion()) + "\n");
+  EXPECT_EQ(TempDir::Read(earlier.wav).substr(0, 4), "RIFF");
+  platform::Page page;
+  std::string error;
+  EXPECT_TRUE(host::ReadPagePng(earlier.screenshot, page, error)) << error;
+}
+
+// What is not a plain file of the player's is written as it is: a symlink
+// stays a symlink (its file written, or left alone by a run that cannot
+// start), and standard output and a pipe take the trace as it comes.
+TEST(Headless, OutputsThroughSymlinksPipesAndStandardOutput) {
+  TempDir dir;
+  const EarlierFiles earlier(dir);
+  const std::string link = dir.File("link.txt");
+  std::filesystem::create_symlink(earlier.record, link);
+  const auto failed = RunKelvomar({"--headless", "--record", link, "--wav", dir.File("no/x.wav")});
+  EXPECT_EQ(failed.exitCode, 2) << failed.err;
+  earlier.ExpectUnchanged("a bad --wav");
+  const auto started = RunKelvomar({"--headless", "--until", "100", "--record", link});
+  EXPECT_EQ(started.exitCode, 0) << started.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(TempDir::Read(earlier.record),
+            "# kelvomar " + std::string(platform::ProgramVersion()) + "\n");
+
+  const auto plain = RunKelvomar({"--headless", "--until", "100", "--trace", dir.File("t.txt")});
+  EXPECT_EQ(plain.exitCode, 0) << plain.err;
+  const std::string trace = TempDir::Read(dir.File("t.txt"));
+  ASSERT_FALSE(trace.empty());
+  const auto out = RunKelvomar({"--headless", "--until", "100", "--trace", "/dev/stdout"});
+  EXPECT_EQ(out.exitCode, 0) << out.err;
+  EXPECT_EQ(out.out, trace);
+
+  const std::string pipe = dir.File("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::string piped;
+  std::thread reader([&] {
+    const int fd = open(pipe.c_str(), O_RDONLY);  // waits for the program's end
+    char buffer[4096];
+    for (ssize_t n = 0; fd >= 0 && (n = read(fd, buffer, sizeof buffer)) > 0;) {
+      piped.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (fd >= 0) close(fd);
+  });
+  const auto r = RunKelvomar({"--headless", "--until", "100", "--trace", pipe});
+  // Should the program never have opened the pipe, the reader is let go.
+  if (const int fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) close(fd);
+  reader.join();
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(piped, trace);
 }
 
 // A script that ends in "N Quit" ends right there, as the closed window or

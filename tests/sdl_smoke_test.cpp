@@ -146,13 +146,24 @@ TEST(WindowSmoke, StatsReportThePace) {
   }
 }
 
+// Without a display the run cannot start: one line, exit 1, and the
+// player's files of an earlier run as they were, none made.
 TEST(WindowSmoke, NoDisplayIsOneLineAndExit1) {
+  TempDir dir;
+  const std::string record = dir.Write("game.txt", "# kelvomar 0.9.0\n300 N\n");
+  const std::string trace = dir.Write("trace.txt", "1 AssignSoftKey\n");
+  const std::string wav = dir.Write("sound.wav", "RIFF");
   const auto r = RunKelvomar(
-      {}, Environment({"SDL_VIDEODRIVER=x11", "DISPLAY=:kelvomar-no-such-display"}));
+      {"--record", record, "--trace", trace, "--wav", wav, "--screenshot", dir.File("new.png")},
+      Environment({"SDL_VIDEODRIVER=x11", "DISPLAY=:kelvomar-no-such-display"}));
   EXPECT_EQ(r.exitCode, 1);
   const auto lines = SplitLines(r.err);
   ASSERT_EQ(lines.size(), 1u) << r.err;
   EXPECT_EQ(lines[0].rfind("kelvomar: no display available", 0), 0u) << lines[0];
+  EXPECT_EQ(TempDir::Read(record), "# kelvomar 0.9.0\n300 N\n");
+  EXPECT_EQ(TempDir::Read(trace), "1 AssignSoftKey\n");
+  EXPECT_EQ(TempDir::Read(wav), "RIFF");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("new.png")));
 }
 
 }  // namespace

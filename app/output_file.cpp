@@ -1,0 +1,83 @@
+#include "app/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace kelvomar::app {
+
+namespace {
+
+// Opens for writing, never truncating; created tells whether the file is new.
+int OpenUntouched(const std::string& path, bool& created) {
+  constexpr int kWrite = O_WRONLY | O_CLOEXEC | O_NOCTTY;
+  created = false;
+  int fd = open(path.c_str(), kWrite);
+  if (fd < 0 && errno == ENOENT) {
+    fd = open(path.c_str(), kWrite | O_CREAT | O_EXCL, 0666);
+    created = fd >= 0;
+    if (fd < 0 && errno == EEXIST) {
+      // A symlink to nothing yet: its target is made, as any writer would.
+      fd = open(path.c_str(), kWrite | O_CREAT, 0666);
+    }
+  }
+  return fd;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+OutputFile::~OutputFile() {
+  if (file_ == nullptr) {
+    return;
+  }
+  if (created_ && !kept_) {
+    // Only the file this opening made, should the name lead elsewhere by now.
+    struct stat opened {};
+    struct stat named {};
+    if (fstat(fileno(file_), &opened) == 0 && lstat(path_.c_str(), &named) == 0 &&
+        SameFile(opened, named)) {
+      unlink(path_.c_str());
+    }
+  }
+  std::fclose(file_);
+}
+
+bool OutputFile::Open(const std::string& path, std::string& error) {
+  path_ = path;
+  const int fd = OpenUntouched(path, created_);
+  if (fd >= 0) {
+    file_ = fdopen(fd, "w");  // "w" here truncates nothing: the file is open already
+  }
+  if (file_ == nullptr) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    if (fd >= 0) {
+      close(fd);
+      if (created_) unlink(path.c_str());
+    }
+    return false;
+  }
+  return true;
+}
+
+bool OutputFile::Keep(std::string& error) {
+  if (file_ == nullptr) {
+    return true;
+  }
+  kept_ = true;
+  struct stat opened {};
+  const int fd = fileno(file_);
+  if (fstat(fd, &opened) != 0 || (S_ISREG(opened.st_mode) && ftruncate(fd, 0) != 0)) {
+    error = "cannot write " + path_ + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kelvomar::app
