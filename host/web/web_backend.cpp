@@ -191,8 +191,9 @@ class WebSpeaker final : public Speaker {
   void Hold(bool held) override { kelvomar_js_hold(held ? 1 : 0); }
 
  private:
-  // Two seconds: longer than any tone the game plays.
-  static constexpr std::size_t kReservedFrames = 2 * SquareWave::kSampleRate;
+  // Three seconds: longer than any tone the game plays (two ticks, 0.11 s)
+  // lasts at the slowest speed (2.2 s), so that no tone allocates.
+  static constexpr std::size_t kReservedFrames = 3 * SquareWave::kSampleRate;
   SquareWave wave_;
   std::vector<std::int16_t> samples_;
 };
