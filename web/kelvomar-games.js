@@ -61,10 +61,13 @@ window.KelvomarGames = (() => {
     return true;
   }
 
-  function update(id, change, text) {
+  // Changes a game's entry and text: true when written. A new game's entry
+  // is made, but one the player has deleted stays deleted (null).
+  function update(id, change, text, { create = true } = {}) {
     const index = readIndex();
     let entry = index.find((g) => g.id === id);
     if (!entry) {
+      if (!create) return null;
       entry = { id, started: Number(id.split('-')[0]) || Date.now(), presses: 0, ended: false, summary: null };
       index.push(entry);
     }
@@ -121,13 +124,16 @@ window.KelvomarGames = (() => {
   function keeper(id, read, changed) {
     let last = null;
     let stored = false;
+    let deleted = false;  // by the player, while it was played: not kept again
     const save = () => {
       const text = read();
-      if (text === null || text === last) return;
+      if (deleted || text === null || text === last) return;
       const presses = pressCount(text);
       if (presses === 0 && !stored) return;
       last = text;
-      if (update(id, { presses }, text) && !stored) {
+      const written = update(id, { presses }, text, { create: !stored });
+      deleted = written === null;
+      if (written && !stored) {
         stored = true;
         changed();
       }
@@ -144,7 +150,9 @@ window.KelvomarGames = (() => {
         clearInterval(timer);
         window.removeEventListener('pagehide', save);
         save();
-        if (stored) update(id, { ended: true, summary: parseSummary(summaryLine || '') });
+        if (stored && !deleted) {
+          update(id, { ended: true, summary: parseSummary(summaryLine || '') }, undefined, { create: false });
+        }
         changed();
       },
     };
@@ -216,5 +224,5 @@ window.KelvomarGames = (() => {
     return last && !last.ended ? { entry: last, text: gameText(last.id) } : null;
   }
 
-  return { KEEP, newId, keeper, createList, cutOff, parseSummary, describe, update, gameText };
+  return { KEEP, newId, keeper, createList, cutOff, parseSummary, describe, dateOf, update, gameText };
 })();

@@ -443,7 +443,7 @@
   }
 
   const listGames = games.createList({
-    watch: (entry, text) => watch(text, `the game of ${new Date(entry.started).toLocaleString()}`),
+    watch: (entry, text) => watch(text, `the game of ${games.dateOf(entry.started)}`),
     save: (entry, text) => download(text, `kelvomar-${entry.id.split('-')[0]}.txt`, 'text/plain'),
   });
 

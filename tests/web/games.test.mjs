@@ -40,7 +40,7 @@ async function freshPage(query) {
 // The kept games' lines as the list shows them, newest first.
 async function listed(page) {
   const games = page.locator('#games');
-  if (!(await games.getAttribute('open'))) await games.locator('summary').click();
+  if ((await games.getAttribute('open')) === null) await games.locator('summary').click();
   return page.locator('#games-list > li > span').allTextContents();
 }
 
@@ -100,20 +100,28 @@ test('"Watch" plays a kept game to where it was kept, exactly as a native replay
   await page.close();
 });
 
-test('an ended game is listed as finished; "Delete" removes it for good', async () => {
+test('an ended game is listed as finished; "Delete" forgets a game for good, even one being played', async () => {
   const page = await freshPage('?speed=8');
   await play(page);
   await page.keyboard.press('F5');
   await ended(page, 20000);
   assert.equal(await page.getByRole('button', { name: 'Play again', exact: true }).isVisible(), true);
-  let lines = await listed(page);
+  const lines = await listed(page);
   assert.equal(lines.length, 1);
   assert.doesNotMatch(lines[0], /not finished/);
   await listButton(page, 0, 'Delete').click();
   assert.deepEqual(await listed(page), []);
   await page.reload();
-  lines = await listed(page);
-  assert.deepEqual(lines, []);
+  await running(page);
+  assert.deepEqual(await listed(page), []);
+  // The game being played, deleted, is not kept again by its next press.
+  await page.keyboard.press('n');
+  await page.waitForTimeout(1000);
+  assert.equal((await listed(page)).length, 1);
+  await listButton(page, 0, 'Delete').click();
+  await page.keyboard.press('y');
+  await page.waitForTimeout(1000);
+  assert.deepEqual(await listed(page), []);
   await page.close();
 });
 
