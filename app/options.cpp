@@ -160,10 +160,10 @@ std::string UsageText() {
          "Window:\n"
          "  --scale N              window N x 200 rows high at 4:3 (default 3: 800 x 600)\n"
          "  --size WxH             window W x H pixels (instead of --scale)\n"
-         "  --fullscreen           start full screen (Alt+Enter toggles)\n"
+         "  --fullscreen[=no]      start full screen, =no in a window (Alt+Enter toggles)\n"
          "  --scaling sharp|nearest  sharp pixels (default) or plain nearest-neighbour\n"
          "  --palette white|green|amber  phosphor colour (default white)\n"
-         "  --mute                 no sound\n"
+         "  --mute[=no]            no sound, =no with sound\n"
          "  --volume N             loudness, 0 to 100 percent of full scale (default 25)\n"
          "  --speed F|max          pace F times the original machine's, 0.05 to 100\n"
          "                         (default 1), or max: unpaced\n"
@@ -230,10 +230,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Options& s
       if (!flag(o.version)) return fail(name + " takes no value");
     } else if (arg == "--headless") {
       if (!flag(o.headless)) return fail(name + " takes no value");
-    } else if (arg == "--fullscreen") {
-      if (!flag(o.fullscreen)) return fail(name + " takes no value");
-    } else if (arg == "--mute") {
-      if (!flag(o.mute)) return fail(name + " takes no value");
+    } else if (arg == "--fullscreen" || arg == "--mute") {
+      // "=no" turns off for one run what the settings file turned on.
+      if (std::string error = SetSetting(arg.substr(2), hasValue ? value : "yes", o);
+          !error.empty()) {
+        return fail(name + ": " + error);
+      }
     } else if (arg == "--stats") {
       if (!flag(o.stats)) return fail(name + " takes no value");
     } else if (arg == "--until") {

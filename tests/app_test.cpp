@@ -62,6 +62,32 @@ TEST(CommandLine, GoodOptions) {
   EXPECT_EQ(more.options.wavPath, "s.wav");
 }
 
+// The window's on-off options take an optional yes or no, so that one run
+// can turn off what the settings file turns on.
+TEST(CommandLine, OnOffOptionsTakeYesOrNo) {
+  const struct {
+    std::vector<const char*> args;
+    bool fullscreen;
+    bool mute;
+  } cases[] = {
+      {{"--fullscreen", "--mute"}, true, true},
+      {{"--fullscreen=yes", "--mute=on"}, true, true},
+      {{"--fullscreen", "--fullscreen=no", "--mute=false"}, false, false},
+      {{"--fullscreen=off", "--mute", "--mute=0"}, false, false},
+  };
+  for (const auto& c : cases) {
+    app::Options start;
+    start.fullscreen = !c.fullscreen;  // the other way, as a settings file might set them
+    start.mute = !c.mute;
+    std::vector<const char*> args = c.args;
+    args.insert(args.begin(), "kelvomar");
+    const auto r = app::ParseCommandLine(static_cast<int>(args.size()), args.data(), start);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.options.fullscreen, c.fullscreen) << c.args[0];
+    EXPECT_EQ(r.options.mute, c.mute) << c.args[0];
+  }
+}
+
 TEST(CommandLine, BadOptionsSayWhatIsWrong) {
   const struct {
     std::vector<const char*> args;
@@ -94,6 +120,8 @@ TEST(CommandLine, BadOptionsSayWhatIsWrong) {
       {{"--scaling", "blurry"}, "blurry"},
       {{"--replay"}, "needs a file name"},
       {{"--headless=yes"}, "takes no value"},
+      {{"--fullscreen=maybe"}, "--fullscreen: \"maybe\" is neither yes nor no"},
+      {{"--mute="}, "--mute: \"\" is neither yes nor no"},
       {{"--volume", "101"}, "not a volume from 0 to 100"},
       {{"--volume", "-1"}, "--volume"},
       {{"--volume"}, "--volume needs"},
