@@ -28,8 +28,8 @@ struct Options {
 
   // Window host; these may also come from the settings file (settings.h).
   int scale = 3;  // window height = scale x 200 rows
-  // An exact window size in pixels, instead of scale: the size remembered
-  // at the last exit, or --size WxH.
+  // An exact window size in pixels, instead of scale: --size WxH, or the
+  // size the player last dragged the window to.
   std::optional<WindowSize> size;
   bool fullscreen = false;
   Scaling scaling = Scaling::kSharp;
@@ -39,6 +39,9 @@ struct Options {
   bool unpaced = false;   // --speed max
   int volume = kDefaultVolume;  // percent of full scale
   std::string configPath;  // --config: settings from this file, not the usual one
+  // Where the window remembers itself: set at start (no option names it),
+  // "" for nowhere.
+  std::string statePath;
 
   // Either host.
   bool headless = false;
@@ -61,10 +64,10 @@ struct ParseResult {
 // gave): whatever the command line says wins.
 ParseResult ParseCommandLine(int argc, const char* const* argv, const Options& start = {});
 
-// One setting the window remembers, by its long option's name without the
-// dashes ("scale", "size", "fullscreen", "scaling", "palette", "mute",
-// "volume", "speed"), with a value as the settings file writes it (flags take
-// yes or no). Returns "" when taken, else what is wrong, in one line.
+// One window setting, by its long option's name without the dashes ("scale",
+// "size", "fullscreen", "scaling", "palette", "mute", "volume", "speed"),
+// with a value as the settings file writes it (flags take yes or no).
+// Returns "" when taken, else what is wrong, in one line.
 std::string SetSetting(std::string_view name, std::string_view value, Options& options);
 std::string UsageText();
 

@@ -12,6 +12,7 @@
 #include "app/stats_report.h"
 #include "app/text_file.h"
 #include "app/window.h"
+#include "app/window_state.h"
 #include "game/game.h"
 #include "host/headless.h"
 #include "host/paced/paced_host.h"
@@ -71,18 +72,28 @@ int InternalError(std::FILE* err) {
 }  // namespace
 
 Options WithSettings(const Options& given, int argc, const char* const* argv, std::FILE* err) {
-  // The settings are the window's: a headless run stays the same for
-  // everyone, unless a file is named for it.
+  // The settings and the remembered state are the window's: a headless run
+  // stays the same for everyone, unless a settings file is named for it.
   const bool named = !given.configPath.empty();
-  const std::string path =
+  const std::string settingsPath =
       named ? given.configPath : given.headless ? std::string() : DefaultSettingsPath();
-  if (path.empty()) {
+  const std::string statePath = given.headless ? std::string() : DefaultStatePath();
+  if (settingsPath.empty() && statePath.empty()) {
     return given;
   }
-  Options settings;
-  ReadSettings(path, named, settings, err);
-  Options options = ParseCommandLine(argc, argv, settings).options;
-  options.configPath = path;
+  // Remembered state, then the settings, then the command line, each read
+  // over the one before: what the player chose wins over what the window
+  // remembers.
+  Options start;
+  if (!statePath.empty()) {
+    ApplyRemembered(ReadRememberedWindow(statePath, err), start);
+  }
+  if (!settingsPath.empty()) {
+    ReadSettings(settingsPath, named, start, err);
+  }
+  Options options = ParseCommandLine(argc, argv, start).options;
+  options.configPath = settingsPath;
+  options.statePath = statePath;
   return options;
 }
 
@@ -118,6 +129,7 @@ int Run(const Options& options, std::FILE* err, std::uint64_t startUs) {
 
   std::unique_ptr<host::PaceStats> pace;
   std::unique_ptr<host::Backend> backend;
+  host::WindowState started;  // the window as it opened, to tell what the player changed
   if (options.headless) {
     backend = std::make_unique<host::HeadlessBackend>();
   } else {
@@ -129,6 +141,7 @@ int Run(const Options& options, std::FILE* err, std::uint64_t startUs) {
       std::fprintf(err, "kelvomar: %s\n", error.c_str());
       return kExitHostFailed;
     }
+    started = backend->Window();
   }
   // The headless run never waits for real time.
   auto host = std::make_unique<host::PacedHost>(
@@ -166,9 +179,8 @@ int Run(const Options& options, std::FILE* err, std::uint64_t startUs) {
     status = InternalError(err);
   }
   host->Finish(machine->page());
-  if (!options.headless && !options.configPath.empty()) {
-    const host::WindowState window = backend->Window();
-    RememberWindow(options.configPath, {window.fullscreen, {window.width, window.height}}, err);
+  if (!options.headless && !options.statePath.empty()) {
+    RememberWindow(options.statePath, started, backend->Window(), err);
   }
   host.reset();
   backend.reset();  // closes the window and releases the audio device

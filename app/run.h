@@ -18,13 +18,15 @@ constexpr int kExitHostFailed = 1;
 constexpr int kExitBadInput = 2;
 constexpr int kExitInternalError = 3;
 
-// The window remembers itself in options.configPath at exit, if given.
+// The window remembers what the player changed in it in options.statePath
+// at exit, if given; the settings file is only ever read.
 // startUs: the program's start on the steady clock, for --stats.
 int Run(const Options& options, std::FILE* err, std::uint64_t startUs = 0);
 
-// The options as the settings file and then the command line (argv, already
-// parsed once into given) set them; configPath names the settings file in
-// use, "" for none (headless without --config).
+// The options as the window's remembered state, then the settings file,
+// then the command line (argv, already parsed once into given) set them;
+// configPath names the settings file in use, "" for none (headless without
+// --config), statePath the window's remembered state, "" when headless.
 Options WithSettings(const Options& given, int argc, const char* const* argv, std::FILE* err);
 
 // The whole entry: parses argv, prints usage, version or errors, runs.

@@ -1,17 +1,10 @@
 #include "app/settings.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "app/text_file.h"
+#include "app/xdg_path.h"
 #include "platform/replay.h"
 
 namespace kelvomar::app {
@@ -39,102 +32,35 @@ std::vector<std::string_view> Lines(std::string_view text) {
   return lines;
 }
 
-// The setting a line names, "" for a blank line, a comment or no "=".
-std::string_view NameOf(std::string_view line) {
-  line = Trim(line);
-  const std::size_t eq = line.find('=');
-  if (line.empty() || line.front() == '#' || eq == std::string_view::npos) {
-    return {};
-  }
-  return Trim(line.substr(0, eq));
-}
-
-enum class Read { kOk, kMissing, kFailed };
-
-Read ReadFile(const std::string& path, std::string& text, std::string& error) {
+// Reads the file whole into text; false with one warning on err (if any)
+// when it cannot, or when it is missing and was named.
+bool ReadWhole(const std::string& path, bool named, std::string& text, std::FILE* err) {
+  std::string error;
   switch (ReadTextFile(path, kMaxSettingsBytes, text, error)) {
-    case TextRead::kOk: return Read::kOk;
-    case TextRead::kMissing: return Read::kMissing;
-    case TextRead::kFailed: return Read::kFailed;
-    case TextRead::kTooLarge: error = "too large for a settings file"; return Read::kFailed;
+    case TextRead::kOk: return true;
+    case TextRead::kMissing:
+      if (!named) return false;
+      break;
+    case TextRead::kFailed: break;
+    case TextRead::kTooLarge: error = "too large for a settings file"; break;
   }
-  return Read::kFailed;
-}
-
-// The mode the file has, or a new file's as the umask allows.
-mode_t FileMode(const std::string& path) {
-  struct stat existing {};
-  if (stat(path.c_str(), &existing) == 0) {
-    return existing.st_mode & 07777;
+  if (err != nullptr) {
+    std::fprintf(err, "kelvomar: cannot read %s: %s; settings ignored\n", path.c_str(),
+                 error.c_str());
   }
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-// Writes text to path whole or not at all: a temporary file beside it,
-// flushed to disk, then renamed over it.
-bool WriteWhole(const std::string& path, const std::string& text, std::string& error) {
-  const std::filesystem::path target(path);
-  std::error_code ec;
-  if (target.has_parent_path()) {
-    std::filesystem::create_directories(target.parent_path(), ec);
-    if (ec) {
-      error = ec.message();
-      return false;
-    }
-  }
-  std::string temporary = path + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  bool ok = true;
-  for (std::size_t done = 0; ok && done < text.size();) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    done += ok ? static_cast<std::size_t>(n) : 0;
-  }
-  ok = ok && fchmod(fd, FileMode(path)) == 0 && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    error = std::strerror(errno);
-    std::remove(temporary.c_str());
-  }
-  return ok;
+  return false;
 }
 
 }  // namespace
 
 std::string DefaultSettingsPath() {
-  // Only an absolute XDG_CONFIG_HOME counts; a relative one is to be ignored.
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && config[0] == '/') {
-    return std::string(config) + "/kelvomar/kelvomar.conf";
-  }
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') {
-    return std::string(home) + "/.config/kelvomar/kelvomar.conf";
-  }
-  return {};
+  return XdgPath("XDG_CONFIG_HOME", ".config", "kelvomar/kelvomar.conf");
 }
 
-void ReadSettings(const std::string& path, bool named, Options& options, std::FILE* err) {
+void ReadNameValueFile(const std::string& path, bool named, const SetLine& set, std::FILE* err) {
   std::string text;
-  std::string error;
-  switch (ReadFile(path, text, error)) {
-    case Read::kMissing:
-      if (named) std::fprintf(err, "kelvomar: cannot read %s: %s; settings ignored\n",
-                              path.c_str(), error.c_str());
-      return;
-    case Read::kFailed:
-      std::fprintf(err, "kelvomar: cannot read %s: %s; settings ignored\n", path.c_str(),
-                   error.c_str());
-      return;
-    case Read::kOk: break;
+  if (!ReadWhole(path, named, text, err)) {
+    return;
   }
   int number = 0;
   for (const std::string_view raw : Lines(text)) {
@@ -149,61 +75,25 @@ void ReadSettings(const std::string& path, bool named, Options& options, std::FI
       problem = "expected \"name = value\", not " + platform::Quoted(line);
     } else {
       const std::string_view name = Trim(line.substr(0, eq));
-      problem = SetSetting(name, Trim(line.substr(eq + 1)), options);
+      problem = set(name, Trim(line.substr(eq + 1)));
       if (!problem.empty() && problem.rfind("unknown", 0) != 0) {
         problem = std::string(name) + ": " + problem;
       }
     }
-    if (!problem.empty()) {
+    if (!problem.empty() && err != nullptr) {
       std::fprintf(err, "kelvomar: %s:%d: %s; line ignored\n", path.c_str(), number,
                    problem.c_str());
     }
   }
 }
 
-bool RememberWindow(const std::string& path, const RememberedWindow& window, std::FILE* err) {
-  std::string before;
-  std::string error;
-  if (ReadFile(path, before, error) == Read::kFailed) {
-    std::fprintf(err, "kelvomar: cannot remember the window in %s: %s\n", path.c_str(),
-                 error.c_str());
-    return false;
-  }
-  const std::string fullscreen =
-      std::string("fullscreen = ") + (window.fullscreen ? "yes" : "no");
-  const std::string size =
-      "size = " + std::to_string(window.size.w) + "x" + std::to_string(window.size.h);
-  // The remembered lines take the place of the first that set the same, and
-  // the window's size that of scale too, since it says the same thing.
-  std::string after;
-  bool fullscreenWritten = false;
-  bool sizeWritten = false;
-  if (before.empty()) {
-    after = "# Kelvomar's settings: name = value, named as the options (kelvomar --help).\n";
-  }
-  for (const std::string_view line : Lines(before)) {
-    const std::string_view name = NameOf(line);
-    if (name == "fullscreen") {
-      if (!fullscreenWritten) after += fullscreen + "\n";
-      fullscreenWritten = true;
-    } else if (name == "size" || name == "scale") {
-      if (!sizeWritten) after += size + "\n";
-      sizeWritten = true;
-    } else {
-      after.append(line) += "\n";
-    }
-  }
-  if (!fullscreenWritten) after += fullscreen + "\n";
-  if (!sizeWritten) after += size + "\n";
-  if (after == before) {
-    return true;
-  }
-  if (!WriteWhole(path, after, error)) {
-    std::fprintf(err, "kelvomar: cannot remember the window in %s: %s\n", path.c_str(),
-                 error.c_str());
-    return false;
-  }
-  return true;
+void ReadSettings(const std::string& path, bool named, Options& options, std::FILE* err) {
+  ReadNameValueFile(
+      path, named,
+      [&options](std::string_view name, std::string_view value) {
+        return SetSetting(name, value, options);
+      },
+      err);
 }
 
 }  // namespace kelvomar::app

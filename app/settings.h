@@ -1,11 +1,14 @@
 #pragma once
-// The settings file: "name = value" lines named as the window's long options
-// (settings are read over the defaults, and the command line is read over
-// them), and the window's full screen and size, remembered there at exit.
-// A bad line or an unreadable file costs one warning, never the game.
+// The settings file: "name = value" lines named as the window's long options,
+// read over the defaults (and the window's remembered state), the command
+// line read over them. The file is the player's: the program reads it and
+// never writes it. A bad line or an unreadable file costs one warning, never
+// the game.
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "app/options.h"
 
@@ -20,15 +23,12 @@ std::string DefaultSettingsPath();
 // line, and is ignored.
 void ReadSettings(const std::string& path, bool named, Options& options, std::FILE* err);
 
-struct RememberedWindow {
-  bool fullscreen = false;
-  WindowSize size;  // the window's size when not full screen
-};
+// Takes one "name = value" line: "" when taken, else what is wrong, in one line.
+using SetLine = std::function<std::string(std::string_view name, std::string_view value)>;
 
-// Writes the window's state into the file at path, keeping every other line
-// as it was; through a temporary file and a rename, so that the file is
-// always whole. Writes nothing when nothing changed. On failure says so on
-// err and returns false.
-bool RememberWindow(const std::string& path, const RememberedWindow& window, std::FILE* err);
+// The reading under ReadSettings, for any file of "name = value" lines, '#'
+// for comments: each line goes to set. Warnings as ReadSettings gives them;
+// none at all when err is null.
+void ReadNameValueFile(const std::string& path, bool named, const SetLine& set, std::FILE* err);
 
 }  // namespace kelvomar::app

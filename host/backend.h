@@ -82,7 +82,8 @@ class Clock {
   virtual void Breathe() {}
 };
 
-// What of the window is remembered for the next run.
+// The window as it is; what the player changes in it during a run is
+// remembered for the next.
 struct WindowState {
   bool fullscreen = false;
   int width = 0;  // the window's size out of full screen; 0 x 0: none

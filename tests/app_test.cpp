@@ -505,6 +505,21 @@ TEST(Headless, OutputsThroughSymlinksPipesAndStandardOutput) {
   EXPECT_EQ(piped, trace);
 }
 
+// A headless run has no window to remember and writes no settings: the
+// state folder is not even made.
+TEST(Headless, WritesNeitherSettingsNorState) {
+  TempDir dir;
+  const std::string config = dir.Write("k.conf", "fullscreen = yes\nsize = 1000x700\n");
+  const auto r = RunKelvomar({"--headless", "--config", config, "--until", "3000"},
+                             {"XDG_STATE_HOME=" + dir.File("state"),
+                              "XDG_CONFIG_HOME=" + dir.File("config")});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(TempDir::Read(config), "fullscreen = yes\nsize = 1000x700\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("state")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("config")));
+}
+
 // A script that ends in "N Quit" ends right there, as the closed window or
 // the signal that it records did.
 TEST(Headless, ReplayEndingInQuitEndsAtThatCheckPoint) {

@@ -2,6 +2,7 @@
 // Runs the real kelvomar binary for end-to-end tests, in a temporary folder
 // that is removed afterwards.
 
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,10 @@
 
 namespace kelvomar::tests {
 
+// Root may write over any file, so a test of what the program leaves alone
+// runs it as this user (nobody) when the tests run as root.
+constexpr uid_t kUnprivilegedUser = 65534;
+
 class TempDir {
  public:
   TempDir() {
@@ -26,6 +31,11 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   std::string File(const std::string& name) const { return (path_ / name).string(); }
+  // Hands the folder to the unprivileged user when the tests run as root,
+  // so that a program run as that user may make files in it.
+  bool GiveToUnprivilegedUser() const {
+    return geteuid() != 0 || chown(path_.c_str(), kUnprivilegedUser, kUnprivilegedUser) == 0;
+  }
   std::string Write(const std::string& name, const std::string& text) const {
     std::ofstream(File(name), std::ios::binary) << text;
     return File(name);
@@ -48,10 +58,12 @@ struct RunResult {
 };
 
 // Runs KELVOMAR_BINARY with args; extraEnv entries are "NAME=value";
-// meanwhile, if given, runs in the test while the program does (with its pid).
+// meanwhile, if given, runs in the test while the program does (with its pid);
+// unprivileged runs it as kUnprivilegedUser when the tests run as root.
 inline RunResult RunKelvomar(const std::vector<std::string>& args,
                              const std::vector<std::string>& extraEnv = {},
-                             const std::function<void(pid_t)>& meanwhile = nullptr) {
+                             const std::function<void(pid_t)>& meanwhile = nullptr,
+                             bool unprivileged = false) {
   TempDir io;
   const std::string outPath = io.File("stdout");
   const std::string errPath = io.File("stderr");
@@ -62,6 +74,11 @@ inline RunResult RunKelvomar(const std::vector<std::string>& args,
     }
     if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr)) {
       _exit(127);
+    }
+    if (unprivileged && geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedUser) != 0 ||
+         setuid(kUnprivilegedUser) != 0)) {
+      _exit(126);
     }
     alarm(120);  // a program that hangs fails its test instead of the whole run
     std::vector<char*> argv;

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/window_state.h"
 #include "platform/version.h"
 #include "tests/run_binary.h"
 
@@ -28,17 +31,19 @@ std::string LeakOptions() {
   return options;
 }
 
-// The window reads and remembers its settings here, never in the home of
-// whoever runs the tests.
-const TempDir& ConfigHome() {
+// The window reads its settings and remembers itself here, never in the
+// home of whoever runs the tests.
+const TempDir& XdgHome() {
   static const TempDir home;
   return home;
 }
 
-std::vector<std::string> Environment(std::vector<std::string> variables) {
-  variables.push_back(LeakOptions());
-  variables.push_back("XDG_CONFIG_HOME=" + ConfigHome().File(""));
-  return variables;
+// The variables given come last, and so win over these.
+std::vector<std::string> Environment(const std::vector<std::string>& variables) {
+  std::vector<std::string> all = {LeakOptions(), "XDG_CONFIG_HOME=" + XdgHome().File("config"),
+                                  "XDG_STATE_HOME=" + XdgHome().File("state")};
+  all.insert(all.end(), variables.begin(), variables.end());
+  return all;
 }
 
 const std::vector<std::string> kDummyDrivers =
@@ -101,32 +106,87 @@ TEST(WindowSmoke, ASignalEndsTheRecordingWithQuit) {
   EXPECT_TRUE(TempDir::Read(again) == TempDir::Read(trace)) << "the replay ended elsewhere";
 }
 
-// The settings file is read at start (a bad line is one warning), the
-// command line wins over it, and the window's size and full screen are
-// remembered in it at exit.
-TEST(WindowSmoke, SettingsAreReadAndTheWindowRemembered) {
+// What tells that a file was left alone: its kind, its place on disk, its
+// modification time and its bytes; through a symlink, those of its target too.
+struct Untouched {
+  explicit Untouched(const std::string& path) : bytes(TempDir::Read(path)) {
+    lstat(path.c_str(), &own);
+    stat(path.c_str(), &followed);
+  }
+  bool operator==(const Untouched& o) const {
+    const auto same = [](const struct stat& a, const struct stat& b) {
+      return a.st_mode == b.st_mode && a.st_ino == b.st_ino &&
+             a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+    };
+    return same(own, o.own) && same(followed, o.followed) && bytes == o.bytes;
+  }
+  struct stat own {};
+  struct stat followed {};
+  std::string bytes;
+};
+
+// The settings file is the player's: plain, read-only, a symlink kept with
+// the dotfiles, or /dev/null, it is read (a bad line is one warning) and left
+// byte for byte as it was, without a word at exit. The window remembers
+// itself in its own folder, and what was typed for one run (a size, and
+// "=no" over the file's "yes") is not remembered.
+TEST(WindowSmoke, TheSettingsFileIsOnlyReadAndTheWindowRemembersItselfApart) {
+  TempDir dir;
+  ASSERT_TRUE(dir.GiveToUnprivilegedUser());
+  const std::string script = dir.Write("r.txt", "3000 F5\n");
+  const std::string mine = "# mine\npalette = pink\nfullscreen = yes\nmute = yes\n";
+  const std::string readOnly = dir.Write("read-only.conf", mine);
+  ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+  const std::string link = dir.File("link.conf");
+  ASSERT_EQ(symlink(dir.Write("dotfiles.conf", mine).c_str(), link.c_str()), 0);
+  const struct {
+    std::string config;
+    int warnings;  // the bad palette line
+  } cases[] = {
+      {dir.Write("plain.conf", mine), 1}, {readOnly, 1}, {link, 1}, {"/dev/null", 0}};
+  int run = 0;
+  for (const auto& c : cases) {
+    const std::string stateHome = dir.File("state" + std::to_string(++run));
+    const Untouched before(c.config);
+    const auto r = RunKelvomar({"--replay", script, "--speed", "max", "--config", c.config,
+                                "--size", "640x480", "--fullscreen=no", "--mute=no"},
+                               Environment({"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                                            "XDG_STATE_HOME=" + stateHome}),
+                               nullptr, true);
+    EXPECT_EQ(r.exitCode, 0) << c.config << "\n" << r.err;
+    const auto warnings = SplitLines(r.err);
+    ASSERT_EQ(static_cast<int>(warnings.size()), c.warnings) << r.err;
+    for (const std::string& warning : warnings) {
+      EXPECT_EQ(warning.rfind("kelvomar: " + c.config + ":2: ", 0), 0u) << warning;
+    }
+    EXPECT_TRUE(Untouched(c.config) == before) << c.config << " was written";
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    const std::string state = TempDir::Read(stateHome + "/kelvomar/window.state");
+    EXPECT_NE(state, "") << c.config << ": no state remembered";
+    EXPECT_EQ(state.find("size ="), std::string::npos) << state;
+    EXPECT_EQ(state.find("fullscreen ="), std::string::npos) << state;
+  }
+}
+
+// A remembered window opens as it was left, and a run with one-off options
+// that changes nothing in it leaves the state file as it was.
+TEST(WindowSmoke, OneOffOptionsLeaveTheRememberedWindowAsItWas) {
   TempDir dir;
   const std::string script = dir.Write("r.txt", "3000 F5\n");
-  const std::string config = dir.Write("k.conf", "palette = pink\nfullscreen = yes\nsize = 700x500\n");
-  const auto r = RunKelvomar({"--replay", script, "--speed", "max", "--config", config, "--size",
-                              "640x480"},
-                             kDummyDrivers);
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  const auto warnings = SplitLines(r.err);
-  ASSERT_EQ(warnings.size(), 1u) << r.err;
-  EXPECT_EQ(warnings[0].rfind("kelvomar: " + config + ":1: ", 0), 0u) << warnings[0];
-  const std::string remembered = TempDir::Read(config);
-  EXPECT_NE(remembered.find("size = 640x480\n"), std::string::npos) << remembered;
-  EXPECT_NE(remembered.find("palette = pink\n"), std::string::npos) << remembered;
-
-  // The usual file, made at the first exit.
-  const std::string usual = ConfigHome().File("kelvomar/kelvomar.conf");
-  std::filesystem::remove(usual);
-  const auto again = RunKelvomar({"--replay", script, "--speed", "max", "--scale", "2"}, kDummyDrivers);
-  EXPECT_EQ(again.exitCode, 0) << again.err;
-  const std::string made = TempDir::Read(usual);
-  EXPECT_NE(made.find("fullscreen = no\n"), std::string::npos) << made;
-  EXPECT_NE(made.find("size = 533x400\n"), std::string::npos) << made;
+  const std::string path = dir.File("kelvomar/window.state");
+  const app::RememberedWindow remembered{true, app::WindowSize{1000, 700}};
+  ASSERT_TRUE(app::WriteRememberedWindow(path, remembered, stderr));
+  const Untouched before(path);
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{}, {"--size", "640x480", "--fullscreen=no"}, {"--scale", "2"}}) {
+    std::vector<std::string> args = {"--replay", script, "--speed", "max"};
+    args.insert(args.end(), options.begin(), options.end());
+    const auto r = RunKelvomar(args, Environment({"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                                                  "XDG_STATE_HOME=" + dir.File("")}));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+  }
+  EXPECT_TRUE(Untouched(path) == before);
 }
 
 // --stats: the pace report at exit, every figure on its line.

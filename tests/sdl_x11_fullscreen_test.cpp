@@ -1,7 +1,7 @@
 // Alt+Enter on a real X server (Xvfb), with no window manager and with one
 // (openbox): in full screen and back, the window shows the whole page, its
 // status line included, and never a part of a picture planned for another
-// size.
+// size; left full screen, the window remembers it.
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/window_state.h"
 #include "tests/run_binary.h"
 
 namespace kelvomar {
@@ -115,7 +117,8 @@ void AltEnterShowsTheWholePage(bool windowManager) {
   TempDir dir;
   const pid_t xvfb = Start("Xvfb " + display + " -screen 0 1280x1024x24 -nolisten tcp", {});
   const std::vector<std::string> env = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
-                                        "XDG_CONFIG_HOME=" + dir.File("")};
+                                        "XDG_CONFIG_HOME=" + dir.File(""),
+                                        "XDG_STATE_HOME=" + dir.File("")};
   bool up = false;
   for (int i = 0; i < 100 && !up; ++i) {
     usleep(50'000);
@@ -154,6 +157,10 @@ void AltEnterShowsTheWholePage(bool windowManager) {
   toggle();
   expectWholePage(Geometry(display, window), "full screen again");
   Stop(game);
+  // The player left it full screen, so it opens so next time; its size was
+  // never dragged, so none is remembered.
+  EXPECT_EQ(app::ReadRememberedWindow(dir.File("kelvomar/window.state"), stderr),
+            (app::RememberedWindow{true, std::nullopt}));
   Stop(wm);
   Stop(xvfb);
 }

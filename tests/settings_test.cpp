@@ -1,17 +1,17 @@
-// The settings file: read over the defaults, overridden by the command line,
-// bad lines warned about and ignored, and the window remembered in it at exit
-// without losing a line of the player's.
+// The settings file: read over the defaults and the window's remembered
+// state, overridden by the command line, bad lines warned about and ignored.
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/run.h"
 #include "app/settings.h"
+#include "app/window_state.h"
 #include "tests/run_binary.h"
 #include "tests/test_machine.h"
 
@@ -21,6 +21,32 @@ namespace {
 using tests::SplitLines;
 using tests::TempDir;
 using tests::TraceCapture;
+
+// Sets environment variables for the life of a test, then puts them back.
+class ScopedEnvironment {
+ public:
+  void Set(const char* name, const char* value) {
+    if (const char* was = std::getenv(name); was != nullptr) {
+      saved_.push_back({name, was, true});
+    } else {
+      saved_.push_back({name, "", false});
+    }
+    value != nullptr ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedEnvironment() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      it->was ? setenv(it->name, it->value.c_str(), 1) : unsetenv(it->name);
+    }
+  }
+
+ private:
+  struct Saved {
+    const char* name;
+    std::string value;
+    bool was;
+  };
+  std::vector<Saved> saved_;
+};
 
 TEST(Settings, EveryWindowSettingIsRead) {
   TempDir dir;
@@ -118,6 +144,8 @@ std::vector<const char*> Argv(std::vector<const char*> args) {
 
 TEST(Settings, TheCommandLineOverridesTheFile) {
   TempDir dir;
+  ScopedEnvironment environment;  // no window remembered
+  environment.Set("XDG_STATE_HOME", dir.File("state").c_str());
   const std::string path = dir.Write("k.conf", "palette = green\nscale = 2\nspeed = max\nmute = yes\n");
   const auto argv = Argv({"--config", path.c_str(), "--palette", "amber", "--speed", "2"});
   const int argc = static_cast<int>(argv.size());
@@ -143,74 +171,82 @@ TEST(Settings, TheCommandLineOverridesTheFile) {
   EXPECT_FALSE(options2.size.has_value());
 }
 
-TEST(Settings, WhereTheFileIs) {
-  const auto withEnvironment = [](const char* config, const char* home) {
-    const auto set = [](const char* name, const char* value) {
-      value != nullptr ? setenv(name, value, 1) : unsetenv(name);
-    };
-    const char* given[] = {std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")};
-    const std::string oldConfig = given[0] != nullptr ? given[0] : "";
-    const std::string oldHome = given[1] != nullptr ? given[1] : "";
-    set("XDG_CONFIG_HOME", config);
-    set("HOME", home);
-    const std::string path = app::DefaultSettingsPath();
-    set("XDG_CONFIG_HOME", given[0] != nullptr ? oldConfig.c_str() : nullptr);
-    set("HOME", given[1] != nullptr ? oldHome.c_str() : nullptr);
-    return path;
+TEST(Settings, WhereTheFilesAre) {
+  const struct {
+    const char* config;
+    const char* state;
+    const char* home;
+    std::string settingsPath;
+    std::string statePath;
+  } cases[] = {
+      {"/x/conf", "/x/state", "/home/p", "/x/conf/kelvomar/kelvomar.conf",
+       "/x/state/kelvomar/window.state"},
+      {nullptr, nullptr, "/home/p", "/home/p/.config/kelvomar/kelvomar.conf",
+       "/home/p/.local/state/kelvomar/window.state"},
+      // Relative folders are to be ignored.
+      {"relative", "relative", "/home/p", "/home/p/.config/kelvomar/kelvomar.conf",
+       "/home/p/.local/state/kelvomar/window.state"},
+      {"", "", nullptr, "", ""},
   };
-  EXPECT_EQ(withEnvironment("/x/conf", "/home/p"), "/x/conf/kelvomar/kelvomar.conf");
-  EXPECT_EQ(withEnvironment(nullptr, "/home/p"), "/home/p/.config/kelvomar/kelvomar.conf");
-  EXPECT_EQ(withEnvironment("relative", "/home/p"), "/home/p/.config/kelvomar/kelvomar.conf");
-  EXPECT_EQ(withEnvironment("", nullptr), "");
-}
-
-TEST(Settings, TheWindowIsRememberedKeepingEveryOtherLine) {
-  TempDir dir;
-  const std::string path = dir.File("new/folder/kelvomar.conf");
-  TraceCapture err;
-  ASSERT_TRUE(app::RememberWindow(path, {true, {1000, 750}}, err.file())) << err.Text();
-  app::Options options;
-  app::ReadSettings(path, true, options, err.file());
-  EXPECT_TRUE(options.fullscreen);
-  EXPECT_EQ(options.size, (app::WindowSize{1000, 750}));
-
-  // The player's own lines stay, in their places; scale gives way to size.
-  const std::string mine = dir.Write("k.conf",
-                                     "# my settings\n"
-                                     "palette = amber\n"
-                                     "scale = 4\n"
-                                     "fullscreen = yes\n"
-                                     "odd line\n"
-                                     "size = 900x700\n");
-  ASSERT_TRUE(app::RememberWindow(mine, {false, {640, 480}}, err.file()));
-  EXPECT_EQ(TempDir::Read(mine),
-            "# my settings\n"
-            "palette = amber\n"
-            "size = 640x480\n"
-            "fullscreen = no\n"
-            "odd line\n");
-  // Nothing changed: nothing written.
-  struct stat before {};
-  ASSERT_EQ(stat(mine.c_str(), &before), 0);
-  ASSERT_TRUE(app::RememberWindow(mine, {false, {640, 480}}, err.file()));
-  struct stat after {};
-  ASSERT_EQ(stat(mine.c_str(), &after), 0);
-  EXPECT_EQ(before.st_ino, after.st_ino);
-  EXPECT_EQ(err.Text(), "");
-  // No temporary file is left beside it.
-  int files = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.File(""))) {
-    ++files;
+  for (const auto& c : cases) {
+    ScopedEnvironment environment;
+    environment.Set("XDG_CONFIG_HOME", c.config);
+    environment.Set("XDG_STATE_HOME", c.state);
+    environment.Set("HOME", c.home);
+    EXPECT_EQ(app::DefaultSettingsPath(), c.settingsPath);
+    EXPECT_EQ(app::DefaultStatePath(), c.statePath);
   }
-  EXPECT_EQ(files, 2);  // k.conf and new/
 }
 
-TEST(Settings, AWindowThatCannotBeRememberedIsOneWarning) {
+// At start the window's remembered state lies under the settings file and
+// the command line: the player's explicit choices win, a remembered size
+// counts only where neither names a size or a scale, and "=no" turns off for
+// one run what the file turns on.
+TEST(Settings, ThePlayersChoicesWinOverTheRememberedWindow) {
   TempDir dir;
-  dir.Write("file", "");
+  ScopedEnvironment environment;
+  environment.Set("XDG_CONFIG_HOME", dir.File("config").c_str());
+  environment.Set("XDG_STATE_HOME", dir.File("state").c_str());
   TraceCapture err;
-  EXPECT_FALSE(app::RememberWindow(dir.File("file/kelvomar.conf"), {false, {800, 600}}, err.file()));
-  EXPECT_EQ(err.Lines().size(), 1u) << err.Text();
+  ASSERT_TRUE(app::WriteRememberedWindow(app::DefaultStatePath(), {true, app::WindowSize{1000, 700}},
+                                         err.file()));
+  const std::string usual = app::DefaultSettingsPath();
+  std::filesystem::create_directories(std::filesystem::path(usual).parent_path());
+  const struct {
+    const char* settings;
+    std::vector<const char*> args;
+    bool fullscreen;
+    std::optional<app::WindowSize> size;
+    int scale;
+    bool mute;
+  } cases[] = {
+      {"", {}, true, app::WindowSize{1000, 700}, 3, false},
+      {"scale = 2\n", {}, true, std::nullopt, 2, false},
+      {"size = 900x600\nfullscreen = no\n", {}, false, app::WindowSize{900, 600}, 3, false},
+      {"", {"--size", "640x480"}, true, app::WindowSize{640, 480}, 3, false},
+      {"", {"--scale", "4", "--fullscreen=no"}, false, std::nullopt, 4, false},
+      {"fullscreen = yes\nmute = yes\n", {"--fullscreen=no", "--mute=no"}, false,
+       app::WindowSize{1000, 700}, 3, false},
+      {"mute = no\n", {"--mute=yes"}, true, app::WindowSize{1000, 700}, 3, true},
+      // Headless: neither the usual settings nor the remembered window.
+      {"scale = 2\nmute = yes\n", {"--headless"}, false, std::nullopt, 3, false},
+  };
+  for (const auto& c : cases) {
+    dir.Write("config/kelvomar/kelvomar.conf", c.settings);
+    const auto argv = Argv(c.args);
+    const int argc = static_cast<int>(argv.size());
+    const auto given = app::ParseCommandLine(argc, argv.data());
+    ASSERT_TRUE(given.ok) << given.error;
+    const app::Options options = app::WithSettings(given.options, argc, argv.data(), err.file());
+    const std::string where = std::string(c.settings) + " with " + std::to_string(c.args.size()) +
+                              " arguments";
+    EXPECT_EQ(options.fullscreen, c.fullscreen) << where;
+    EXPECT_EQ(options.size, c.size) << where;
+    EXPECT_EQ(options.scale, c.scale) << where;
+    EXPECT_EQ(options.mute, c.mute) << where;
+    EXPECT_EQ(options.statePath.empty(), given.options.headless) << where;
+  }
+  EXPECT_EQ(err.Text(), "");
 }
 
 }  // namespace
