@@ -8,10 +8,11 @@ namespace {
 
 // Unpaced, the game runs far ahead of real time: look at the window this
 // often in real time, and let the platform call only every so much virtual
-// time (a few microseconds of real time, but each call reads the clock,
-// which in a browser is a call into JavaScript).
+// time. Each call reads the clock, which in a browser is a call into
+// JavaScript; 4 s of virtual time are about 5000 check points, some tens of
+// microseconds of real time, so the window still answers at once.
 constexpr std::uint64_t kUnpacedPumpUs = 2'000;
-constexpr std::uint64_t kUnpacedStepUs = 500'000;
+constexpr std::uint64_t kUnpacedStepUs = 4'000'000;
 // Hidden no longer than this, the window was only on its way somewhere.
 constexpr std::uint64_t kBriefHideUs = 250'000;
 constexpr int kBriefHideWaitMs = 50;
