@@ -1,5 +1,6 @@
 #include "app/url_options.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -57,6 +58,10 @@ ParseResult Fail(std::string message) {
 
 ParseResult ParseUrlOptions(std::string_view query) {
   std::vector<std::string> args = {"kelvomar"};
+  // The page reads some of the options itself (the replay to fetch, the
+  // palette, the sound): an option given twice could mean one thing to it
+  // and another here.
+  std::vector<std::string> seen;
   while (!query.empty()) {
     const std::size_t amp = query.find('&');
     const std::string_view pair = query.substr(0, amp);
@@ -78,6 +83,10 @@ ParseResult ParseUrlOptions(std::string_view query) {
       return Fail("unknown option " + Quoted(*name) + " in the address: the page takes " +
                   kKnownOptions);
     }
+    if (std::find(seen.begin(), seen.end(), *name) != seen.end()) {
+      return Fail(*name + ": given twice in the address; give it once");
+    }
+    seen.push_back(*name);
     if (*name == "mute") {
       if (*value == "1") {
         args.push_back("--mute");

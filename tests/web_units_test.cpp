@@ -105,7 +105,6 @@ TEST(UrlOptions, TheAddressGivesTheCommandLinesOptions) {
   EXPECT_EQ(plain.options.speed, 1.0);
   EXPECT_FALSE(plain.options.mute);
   EXPECT_TRUE(app::ParseUrlOptions("speed=0.5&mute=0&&").ok);
-  EXPECT_EQ(app::ParseUrlOptions("speed=2&speed=3").options.speed, 3.0);  // the last one counts
 }
 
 TEST(UrlOptions, ABadOptionIsOneLineNamingItAsTheAddressDoes) {
@@ -127,6 +126,11 @@ TEST(UrlOptions, ABadOptionIsOneLineNamingItAsTheAddressDoes) {
       {"palette=%zz", "broken %-escape"},
       {"palette=%e", "broken %-escape"},
       {"palette=%0a", "palette: \"\\x0a\""},
+      // The page and the program must read the same values: none twice.
+      {"replay=a&replay=b", "replay: given twice in the address"},
+      {"palette=green&until=5&palette=amber", "palette: given twice"},
+      {"mute=1&m%75te=1", "mute: given twice"},
+      {"speed=2&speed=2", "speed: given twice"},
   };
   for (const auto& c : cases) {
     const auto r = app::ParseUrlOptions(c.query);
