@@ -47,6 +47,9 @@ struct Options {
   bool headless = false;
   std::optional<std::uint64_t> until;  // headless default: 1,000,000
   std::string replayPath;
+  // How messages name the replay script, when not by its path: the page
+  // reads its download from a file of its own, named as the address said.
+  std::string replayName;
   std::string recordPath;
   std::string tracePath;
   std::string screenshotPath;

@@ -31,15 +31,16 @@ namespace {
 // megabyte; anything larger than this is not one.
 constexpr std::size_t kMaxReplayBytes = 4 * 1024 * 1024;
 
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
+bool ReadWholeFile(const std::string& path, const std::string& name, std::string& text,
+                   std::string& error) {
   std::string reason;
   switch (ReadTextFile(path, kMaxReplayBytes, text, reason)) {
     case TextRead::kOk: return true;
-    case TextRead::kTooLarge: error = path + ": too large for a replay script (over 4 MiB)"; return false;
+    case TextRead::kTooLarge: error = name + ": too large for a replay script (over 4 MiB)"; return false;
     case TextRead::kMissing:
     case TextRead::kFailed: break;
   }
-  error = "cannot read " + path + ": " + reason;
+  error = "cannot read " + name + ": " + reason;
   return false;
 }
 
@@ -100,19 +101,19 @@ Options WithSettings(const Options& given, int argc, const char* const* argv, st
 int Run(const Options& options, std::FILE* err, std::uint64_t startUs) {
   platform::PcOptions pc;
   if (!options.replayPath.empty()) {
+    const std::string& name = options.replayName.empty() ? options.replayPath : options.replayName;
     std::string text;
     std::string error;
-    if (!ReadWholeFile(options.replayPath, text, error)) {
+    if (!ReadWholeFile(options.replayPath, name, text, error)) {
       std::fprintf(err, "kelvomar: %s\n", error.c_str());
       return kExitBadInput;
     }
     platform::ReplayError bad;
     if (!platform::ParseReplay(text, pc.replay, bad)) {
-      std::fprintf(err, "kelvomar: %s:%d: %s\n", options.replayPath.c_str(), bad.line,
-                   bad.message.c_str());
+      std::fprintf(err, "kelvomar: %s:%d: %s\n", name.c_str(), bad.line, bad.message.c_str());
       return kExitBadInput;
     }
-    WarnOfOtherVersion(options.replayPath, text, err);
+    WarnOfOtherVersion(name, text, err);
   }
 
   // The trace and the recording are opened now, so that a bad path is said

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "app/run.h"
@@ -21,24 +22,51 @@ namespace {
 // Every run records its presses here, so that "Save recording" can hand
 // them over at any moment, exactly as --record writes them.
 constexpr char kRecordingPath[] = "/kelvomar-recording.txt";
+// The replay script the address names, as the page downloaded it. Whatever
+// the address said ("./a", "..", "/"), the program reads this file, and
+// its messages name the script as the address did.
+constexpr char kReplayPath[] = "/kelvomar-replay.txt";
+
+// The address's options for a run; false, with the message on standard
+// error, when they are bad.
+bool ReadAddress(const char* query, kelvomar::app::Options& options) {
+  kelvomar::app::ParseResult parsed = kelvomar::app::ParseUrlOptions(query);
+  if (!parsed.ok) {
+    std::fprintf(stderr, "kelvomar: %s\n", parsed.error.c_str());
+    return false;
+  }
+  options = std::move(parsed.options);
+  if (!options.replayPath.empty()) {
+    options.replayName = std::exchange(options.replayPath, kReplayPath);
+  }
+  options.recordPath = kRecordingPath;
+  return true;
+}
 
 }  // namespace
 
 extern "C" {
 
+// Whether the address's options are good, as a run would read them: the
+// page asks before it downloads the replay the address names.
+EMSCRIPTEN_KEEPALIVE int kelvomar_web_check(const char* query) {
+  kelvomar::app::Options options;
+  return ReadAddress(query, options) ? kelvomar::app::kExitEnded : kelvomar::app::kExitBadInput;
+}
+
+// Where the page puts the replay script it downloaded.
+EMSCRIPTEN_KEEPALIVE const char* kelvomar_web_replay_path() { return kReplayPath; }
+
 // Runs the program once; returns its exit code. Error lines go to standard
 // error, which the page shows.
 EMSCRIPTEN_KEEPALIVE int kelvomar_web_run(const char* query) {
-  kelvomar::app::ParseResult parsed = kelvomar::app::ParseUrlOptions(query);
-  if (!parsed.ok) {
-    std::fprintf(stderr, "kelvomar: %s\n", parsed.error.c_str());
+  kelvomar::app::Options options;
+  if (!ReadAddress(query, options)) {
     return kelvomar::app::kExitBadInput;
   }
-  parsed.options.recordPath = kRecordingPath;
   // As on the command line: a fault that escapes the run is one line and
   // exit code 3, never an exception thrown into the page's script.
-  return kelvomar::app::Guarded([&parsed] { return kelvomar::app::Run(parsed.options, stderr); },
-                                stderr);
+  return kelvomar::app::Guarded([&options] { return kelvomar::app::Run(options, stderr); }, stderr);
 }
 
 // The recording so far, complete on the page's file system.

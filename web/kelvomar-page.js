@@ -150,7 +150,7 @@
         return;
       }
     }
-    if (audio.state === 'suspended' && !held) audio.resume();
+    if (audio.state === 'suspended' && !held) audio.resume().catch(() => {});
   }
 
   function stopVoice(at) {
@@ -194,7 +194,7 @@
   function hold(on) {
     held = on;
     if (!audio) return;
-    if (on) audio.suspend(); else if (soundOn) audio.resume();
+    if (on) audio.suspend().catch(() => {}); else if (soundOn) audio.resume().catch(() => {});
   }
 
   // ---- The picture ---------------------------------------------------------
@@ -321,12 +321,22 @@
 
   // ---- Running the program -------------------------------------------------
 
-  // The replay script named by the address, on the program's file system
-  // under the same name. Only a script on this site: the address is anyone's
-  // to write.
+  function call(name, ...strings) {
+    return module.ccall(name, 'number', strings.map(() => 'string'), strings);
+  }
+
+  // The run's lines on standard error as the page's message.
+  function failed(code) {
+    fail(errors.map((line) => line.replace(/^kelvomar: /, '')).join('\n') ||
+      `The program failed (exit code ${code}).`);
+  }
+
+  // The replay script named by the address, downloaded into the program's
+  // file system under the program's own name for it. Only a script on this
+  // site: the address is anyone's to write.
   async function fetchReplay() {
     const name = params.get('replay');
-    if (name === null || name === '') return true;
+    if (name === null) return true;
     let url;
     try { url = new URL(name, location.href); } catch { url = null; }
     if (!url || url.origin !== location.origin) {
@@ -342,16 +352,18 @@
       fail(`replay: cannot fetch '${name}': ${e.message}`);
       return false;
     }
-    const path = name.startsWith('/') ? name : `/${name}`;
-    const folder = path.slice(0, path.lastIndexOf('/'));
-    if (folder) module.FS.mkdirTree(folder);
-    module.FS.writeFile(path, text);
+    writeReplay(text);
     return true;
+  }
+
+  // The replay script for the next run, where the program reads it.
+  function writeReplay(text) {
+    module.FS.writeFile(module.UTF8ToString(module._kelvomar_web_replay_path()), text);
   }
 
   // ---- Runs: a new game, or a kept one watched -------------------------------
 
-  const WATCHED_PATH = '/kelvomar-watched.txt';
+  const WATCHED_NAME = 'kelvomar-watched.txt';  // a watched game, in the program's messages
   let kept = null;        // the keeper of the game being played, if it is kept
   let summaryLine = '';   // the program's summary of the run, printed at its end
   let ran = null;         // the run's game, for the end's "Watch": { text }
@@ -360,11 +372,11 @@
   // The address's options for watching the presses of text: the page's own
   // look and pace, without the address's replay and limit. The watch stops
   // where the game was kept, its last press for a game cut off.
-  function watchQuery(path, text) {
+  function watchQuery(name, text) {
     const options = new URLSearchParams(location.search);
     options.delete('replay');
     options.delete('until');
-    options.set('replay', path);
+    options.set('replay', name);
     const last = text.split('\n').filter((l) => /^\d+ /.test(l)).pop();
     if (last) options.set('until', last.split(' ')[0]);
     return options.toString();
@@ -376,15 +388,21 @@
     endingShown(false);
     document.body.classList.remove('failed');
     status('');
-    let query = location.search.slice(1);
+    errors = [];
+    const query = mode.kind === 'watch' ? watchQuery(WATCHED_NAME, mode.text) : location.search.slice(1);
+    // The program checks the options first, so that the page fetches only
+    // what the program will read.
+    const checked = call('kelvomar_web_check', query);
+    if (checked !== 0) {
+      failed(checked);
+      return;
+    }
     if (mode.kind === 'watch') {
-      module.FS.writeFile(WATCHED_PATH, mode.text);
-      query = watchQuery(WATCHED_PATH, mode.text);
+      writeReplay(mode.text);
       status(`Watching ${mode.title}`);
     } else if (!(await fetchReplay())) {
       return;
     }
-    errors = [];
     summaryLine = '';
     events.length = 0;
     running = true;
@@ -412,8 +430,7 @@
       status('The program has ended.');
       endingShown(true);
     } else {
-      fail(errors.map((line) => line.replace(/^kelvomar: /, '')).join('\n') ||
-        `The program failed (exit code ${code}).`);
+      failed(code);
     }
   }
 
@@ -449,6 +466,16 @@
 
   onClick('watch-again', () => { if (ran) watch(ran.text, 'this game'); });
 
+  // Whatever fails in the page's own script or in the program is one line
+  // on the page, never a black page.
+  function broke(what) {
+    running = false;
+    silence();
+    fail(`The page stopped: ${String(what).split('\n')[0]}`);
+  }
+  window.addEventListener('error', (e) => { if (e.error) broke(e.error.message || e.message); });
+  window.addEventListener('unhandledrejection', (e) => broke((e.reason && e.reason.message) || e.reason));
+
   const page = {
     nextEvent(pointer) {
       const event = events.shift();
@@ -476,6 +503,11 @@
     savePicture: savePng,
   };
 
+  const cannotLoad = (why) => fail(`The program could not be loaded (${why}); reload the page to try again.`);
+  if (typeof createKelvomar !== 'function') {
+    cannotLoad('kelvomar.js is missing');
+    return;
+  }
   createKelvomar({
     page,
     print: (line) => {
@@ -485,6 +517,6 @@
     printErr: (line) => { errors.push(line); console.warn(line); },
   }).then((loaded) => {
     module = loaded;
-    run();
-  }, (e) => fail(`The program could not start: ${e}`));
+    return run();
+  }, (e) => cannotLoad(String((e && e.message) || e).split('\n')[0]));
 })();

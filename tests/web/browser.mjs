@@ -30,10 +30,11 @@ export function scratch() {
   return { folder, remove: () => rmSync(folder, { recursive: true, force: true }) };
 }
 
-// The site on a local server (with extra files: url path -> text) and a
-// fresh Chromium. Returns { url, browser, newPage, close }.
-export async function start({ extra = new Map() } = {}) {
-  const server = await serve(site, { extra });
+// The site (or another root folder) on a local server, with extra files
+// (url path -> text), and a fresh Chromium. Returns { url, browser, newPage,
+// close }.
+export async function start({ extra = new Map(), root = site } = {}) {
+  const server = await serve(root, { extra });
   const profile = scratch();
   const browser = await chromium.launchPersistentContext(profile.folder, {
     executablePath: process.env.KELVOMAR_CHROMIUM || '/usr/bin/chromium',
