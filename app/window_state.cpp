@@ -69,8 +69,8 @@ void SyncFolder(const std::filesystem::path& folder) {
   }
 }
 
-// Writes text to path whole or not at all; "unchanged" when it already says
-// the same.
+// Writes text to path whole or not at all; writes nothing when the file
+// already says the same.
 bool WriteWhole(const std::string& path, const std::string& text, std::string& error) {
   struct stat existing {};
   if (lstat(path.c_str(), &existing) == 0) {
