@@ -113,6 +113,9 @@ class WebCanvas final : public Display {
     }
     PageScaler::RowList rows;
     const int count = scaler_.RowsToDraw(page, drawn_, whole, rows);
+    if (count > 0) {
+      lastDrawnUs_ = static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
+    }
     for (int i = 0; i < count; ++i) {
       const PageScaler::Rows& r = rows[static_cast<std::size_t>(i)];
       scaler_.Draw(page, r, ramp_, pixels_.data() + static_cast<std::ptrdiff_t>(r.first) * picture_.w,
@@ -123,6 +126,8 @@ class WebCanvas final : public Display {
   }
   void ToggleFullscreen() override { kelvomar_js_toggle_fullscreen(); }
   double RefreshHz() const override { return 60; }
+  // When the picture last changed on the canvas (real time, microseconds).
+  std::uint64_t lastDrawnUs() const { return lastDrawnUs_; }
   // F12 on the page: the raw page as a download.
   void SavePicture(const Page& page) override {
     EncodePagePng(page, png_);
@@ -159,6 +164,7 @@ class WebCanvas final : public Display {
   PageScaler::Ramp ramp_{};
   std::vector<std::uint32_t> pixels_;
   Page drawn_;
+  std::uint64_t lastDrawnUs_ = 0;
   std::vector<std::uint8_t> png_;
 };
 
@@ -200,25 +206,39 @@ class WebSpeaker final : public Speaker {
 
 class WebClock final : public Clock {
  public:
+  explicit WebClock(const WebCanvas& canvas) : canvas_(canvas) {}
+
   std::uint64_t NowUs() override { return static_cast<std::uint64_t>(emscripten_get_now() * 1000.0); }
 
-  // The browser's turn comes at its next animation frame; a sleep shorter
-  // than half a frame is not worth one. An event (the tab hidden, a key)
-  // ends the sleep early, so that the host sees it at once.
+  // While the picture moves, the browser's turn comes at its next animation
+  // frame, so that each new picture is shown at a frame of its own. While it
+  // stands still, a timer wakes the game instead: a page that asks for
+  // animation frames makes the browser draw them, changed or not. A sleep
+  // shorter than half a frame is not worth one. An event (the tab hidden, a
+  // key) ends the sleep early, so that the host sees it at once.
   void SleepUntilUs(std::uint64_t us) override {
-    while (NowUs() + kHalfFrameUs < us && kelvomar_js_event_waiting() == 0) {
-      kelvomar_js_await_frame();
+    std::uint64_t now = NowUs();
+    while (now + kHalfFrameUs < us && kelvomar_js_event_waiting() == 0) {
+      if (now < canvas_.lastDrawnUs() + kStillUs) {
+        kelvomar_js_await_frame();
+      } else {
+        kelvomar_js_wait_event(static_cast<int>((us - now + 999) / 1000));
+      }
+      now = NowUs();
     }
   }
   void Breathe() override { kelvomar_js_breathe(); }
 
  private:
   static constexpr std::uint64_t kHalfFrameUs = 8'000;
+  // Unchanged for this long, the picture stands still.
+  static constexpr std::uint64_t kStillUs = 100'000;
+  const WebCanvas& canvas_;
 };
 
 class WebBackend final : public Backend {
  public:
-  explicit WebBackend(Scaling scaling) : canvas_(scaling) {}
+  explicit WebBackend(Scaling scaling) : canvas_(scaling), clock_(canvas_) {}
 
   EventSource& events() override { return events_; }
   Display& display() override { return canvas_; }

@@ -125,16 +125,23 @@ const measures = {
       `output latency ${(latency.output * 1000).toFixed(1)} ms`;
   },
 
-  // Processor time while playing at the normal pace: the loaded play, 30 s.
+  // Processor time of the whole browser (and the test's server) at the
+  // normal pace at 1280 x 800: 30 s of the loaded play, then 15 s of an
+  // instruction page, a picture that stands still.
   async cpu(web) {
-    const page = await web.newPage('?replay=endless.replay');
-    await page.waitForTimeout(3000);
-    const before = treeCpuSeconds(process.pid);
-    const seconds = 30;
-    await page.waitForTimeout(seconds * 1000);
-    const used = treeCpuSeconds(process.pid) - before;
-    await page.close();
-    return `${((used / seconds) * 100).toFixed(1)}% of one core (Chromium and the test's server)`;
+    const share = async (query, seconds) => {
+      const page = await web.browser.newPage();
+      await page.setViewportSize({ width: 1280, height: 800 });
+      await page.goto(web.url + query);
+      await page.waitForTimeout(3000);
+      const before = treeCpuSeconds(process.pid);
+      await page.waitForTimeout(seconds * 1000);
+      const used = treeCpuSeconds(process.pid) - before;
+      await page.close();
+      return `${((used / seconds) * 100).toFixed(1)}%`;
+    };
+    return `${await share('?replay=endless.replay', 30)} of one core in play, ` +
+      `${await share('?replay=instructions.replay', 15)} on a still page`;
   },
 
   // Unpaced, the same long replay natively and in the page, one after the
@@ -200,7 +207,9 @@ for (const name of asked) {
     process.exit(2);
   }
 }
-const web = await start({ extra: new Map([['/endless.replay', endless]]) });
+const web = await start({
+  extra: new Map([['/endless.replay', endless], ['/instructions.replay', '1 Y\n']]),
+});
 const files = scratch();
 const loadBefore = readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
 try {
