@@ -134,7 +134,16 @@
   document.addEventListener('visibilitychange', () => {
     queue(document.hidden ? EVENT.hidden : EVENT.shown);
   });
-  window.addEventListener('resize', () => queue(EVENT.redraw));
+  // The room for the picture is measured again only once it has changed, so
+  // that showing a picture never makes the browser lay the page out. A new
+  // device pixel ratio (zoom) comes with a resize of the window.
+  let room = null;
+  function roomChanged() {
+    room = null;
+    queue(EVENT.redraw);
+  }
+  new ResizeObserver(roomChanged).observe($('screen'));
+  window.addEventListener('resize', roomChanged);
   document.addEventListener('pointerdown', () => startSound(), true);
 
   // ---- Sound ---------------------------------------------------------------
@@ -200,10 +209,12 @@
   // ---- The picture ---------------------------------------------------------
 
   function outputSize(pointer) {
-    const area = $('screen').getBoundingClientRect();
-    const ratio = window.devicePixelRatio || 1;
-    module.HEAP32[pointer >> 2] = Math.floor(area.width * ratio);
-    module.HEAP32[(pointer >> 2) + 1] = Math.floor(area.height * ratio);
+    if (!room) {
+      const area = $('screen').getBoundingClientRect();
+      const ratio = window.devicePixelRatio || 1;
+      room = [Math.floor(area.width * ratio), Math.floor(area.height * ratio)];
+    }
+    module.HEAP32.set(room, pointer >> 2);
   }
 
   // The canvas at w x h device pixels, as large on screen as that is.
