@@ -63,10 +63,13 @@ export async function start({ extra = new Map(), root = site } = {}) {
 
 // Waits until the program has ended (or failed) on the page.
 export async function ended(page, timeout = 120000) {
-  await page.waitForFunction(() => {
-    const ending = document.getElementById('ending');
-    return (ending && !ending.hidden) || document.body.classList.contains('failed');
-  }, null, { timeout });
+  await page.waitForFunction(hasEnded, null, { timeout });
+}
+
+// Whether the program has ended (or failed), in the page.
+export function hasEnded() {
+  const ending = document.getElementById('ending');
+  return (ending && !ending.hidden) || document.body.classList.contains('failed');
 }
 
 // Clicks a button that downloads, and returns the file's bytes and name.

@@ -10,7 +10,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { binary, loadedPlay, scratch, site, start } from './browser.mjs';
+import { binary, hasEnded, loadedPlay, scratch, site, start } from './browser.mjs';
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const kb = (bytes) => (bytes / 1024).toFixed(0);
@@ -167,6 +167,7 @@ const measures = {
         .map((t) => Number(t.slice(0, t.indexOf('m'))) * 60 + Number(t.slice(t.indexOf('m') + 1, -1)));
 
       const tab = await web.browser.newPage();
+      await tab.addInitScript(`window.hasEnded = ${hasEnded}`);
       await tab.addInitScript(() => {
         const put = CanvasRenderingContext2D.prototype.putImageData;
         CanvasRenderingContext2D.prototype.putImageData = function (...args) {
@@ -174,9 +175,8 @@ const measures = {
           return put.apply(this, args);
         };
         new MutationObserver(() => {
-          const again = document.getElementById('play-again');
-          if (again && !again.hidden && window.runEndMs === undefined) window.runEndMs = performance.now();
-        }).observe(document, { attributes: true, subtree: true, attributeFilter: ['hidden'] });
+          if (window.runEndMs === undefined && window.hasEnded()) window.runEndMs = performance.now();
+        }).observe(document, { attributes: true, subtree: true, attributeFilter: ['hidden', 'class'] });
       });
       await tab.goto(`${web.url}?speed=max&until=${until}&replay=endless.replay`);
       await tab.waitForFunction(() => window.runStartMs !== undefined, null, { polling: 5 });
