@@ -76,14 +76,17 @@ EMSCRIPTEN_KEEPALIVE const char* kelvomar_web_recording() {
 }
 
 // A key press by the browser's names, mapped by the key table; packed as
-// dom_keys.h packs it. mods: 1 Shift, 2 Ctrl, 4 Alt, 8 Caps Lock. The page
-// keeps the browser from acting on the key when the game takes it.
+// dom_keys.h packs it, or -1 when the key is the browser's. mods: 1 Shift,
+// 2 Ctrl, 4 Alt, 8 Caps Lock, 16 Meta. The page keeps the browser from
+// acting on the key when the game takes it.
 EMSCRIPTEN_KEEPALIVE std::int32_t kelvomar_web_map_key(const char* key, const char* code,
                                                        int mods) {
   const kelvomar::host::KeyMods keyMods{(mods & 1) != 0, (mods & 2) != 0, (mods & 4) != 0,
                                         (mods & 8) != 0};
   const kelvomar::host::MappedKey mapped = kelvomar::host::MapDomKey(key, code, keyMods);
-  return kelvomar::host::KeyIsTheGames(mapped) ? kelvomar::host::PackKey(mapped) : -1;
+  return kelvomar::host::KeyIsTheGames(mapped, keyMods, (mods & 16) != 0)
+             ? kelvomar::host::PackKey(mapped)
+             : -1;
 }
 
 // The PNG of a raw page (the page's own bytes, row by row): its size goes to

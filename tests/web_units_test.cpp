@@ -75,15 +75,54 @@ TEST(DomKeys, TheBrowsersKeysMeanWhatTheWindowsDo) {
   }
 }
 
-TEST(DomKeys, OnlyTheGamesKeysAreKeptFromTheBrowserAndTheyTravelIntact) {
-  EXPECT_TRUE(host::KeyIsTheGames(Char('y')));
-  EXPECT_TRUE(host::KeyIsTheGames(Game(PcKey::Break())));
-  EXPECT_TRUE(host::KeyIsTheGames(Host(KeyAction::kPause)));
-  EXPECT_TRUE(host::KeyIsTheGames(Host(KeyAction::kScreenshot)));
-  EXPECT_FALSE(host::KeyIsTheGames(Host(KeyAction::kIgnore)));
-  EXPECT_FALSE(host::KeyIsTheGames(Host(KeyAction::kModifier)));
+TEST(DomKeys, TheBrowserKeepsTheKeysItNeedsAndTheGameKeepsItsOwn) {
+  const struct {
+    const char* key;
+    const char* code;
+    KeyMods mods;
+    bool meta;
+    bool games;
+  } cases[] = {
+      {"y", "KeyY", kNone, false, true},
+      {"Y", "KeyY", kShift, false, true},
+      {"F1", "F1", kNone, false, true},
+      {"F10", "F10", kShift, false, true},
+      {"ArrowUp", "ArrowUp", kNone, false, true},
+      {"Escape", "Escape", kNone, false, true},
+      {"Pause", "Pause", kNone, false, true},
+      {"Pause", "Pause", kCtrl, false, true},  // the game's break key
+      {"Cancel", "Pause", kCtrl, false, true},
+      // Reload, find, print, save, zoom, back, the tools, a new tab.
+      {"r", "KeyR", kCtrl, false, false},
+      {"f", "KeyF", kCtrl, false, false},
+      {"p", "KeyP", kCtrl, false, false},
+      {"s", "KeyS", kCtrl, false, false},
+      {"-", "Minus", kCtrl, false, false},
+      {"+", "Equal", KeyMods{true, true, false, false}, false, false},
+      {"0", "Digit0", kCtrl, false, false},
+      {"ArrowLeft", "ArrowLeft", kAlt, false, false},
+      {"I", "KeyI", KeyMods{true, true, false, false}, false, false},
+      {"F5", "F5", kCtrl, false, false},
+      {"F10", "F10", kAlt, false, false},
+      {"Enter", "Enter", kAlt, false, false},
+      // Cmd on a Mac: Cmd+R reloads, never an "r" for the game.
+      {"r", "KeyR", kNone, true, false},
+      {"Pause", "Pause", kNone, true, false},
+      {"F11", "F11", kNone, false, false},
+      {"F12", "F12", kNone, false, false},
+      {"Home", "Home", kNone, false, false},
+      {"Control", "ControlLeft", kCtrl, false, false},
+      {"Meta", "MetaLeft", kNone, true, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(host::KeyIsTheGames(host::MapDomKey(c.key, c.code, c.mods), c.mods, c.meta), c.games)
+        << c.key << " " << c.code << (c.meta ? " with Meta" : "");
+  }
+}
+
+TEST(DomKeys, APackedKeyTravelsIntact) {
   for (const MappedKey& key : {Char('~'), Char('\r'), Game(PcKey::Function(10)), Game(PcKey::Right()),
-                               Game(PcKey::Break()), Host(KeyAction::kFullscreen)}) {
+                               Game(PcKey::Break()), Host(KeyAction::kPause)}) {
     EXPECT_EQ(host::UnpackKey(host::PackKey(key)), key);
     EXPECT_GE(host::PackKey(key), 0);  // the page reads a negative number as "not the game's"
   }

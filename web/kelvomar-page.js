@@ -99,7 +99,7 @@
 
   function modsOf(e) {
     return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
-      (e.getModifierState && e.getModifierState('CapsLock') ? 8 : 0);
+      (e.getModifierState && e.getModifierState('CapsLock') ? 8 : 0) | (e.metaKey ? 16 : 0);
   }
 
   // Host difference: Tab never reaches the game here. It moves between the
@@ -511,7 +511,6 @@
     tone,
     silence,
     hold,
-    savePicture: savePng,
   };
 
   const cannotLoad = (why) => fail(`The program could not be loaded (${why}); reload the page to try again.`);

@@ -100,8 +100,14 @@ MappedKey MapDomKey(std::string_view key, std::string_view code, KeyMods mods) {
   return MapKey(named == HostKey::kNone ? HostKey::kOther : named, mods);
 }
 
-bool KeyIsTheGames(const MappedKey& mapped) {
-  return mapped.action != KeyAction::kIgnore && mapped.action != KeyAction::kModifier;
+bool KeyIsTheGames(const MappedKey& mapped, KeyMods mods, bool meta) {
+  if (mapped == MappedKey{KeyAction::kGame, platform::PcKey::Break()}) {
+    return true;
+  }
+  if (mods.ctrl || mods.alt || meta) {
+    return false;
+  }
+  return mapped.action == KeyAction::kGame || mapped.action == KeyAction::kPause;
 }
 
 std::int32_t PackKey(const MappedKey& mapped) {

@@ -17,10 +17,14 @@ namespace kelvomar::host {
 // reports; mods says which modifiers were down.
 MappedKey MapDomKey(std::string_view key, std::string_view code, KeyMods mods);
 
-// Whether the browser must not see the key: every key of the game and of the
-// host; not a lone modifier nor a key the game ignores (F11 stays the
-// browser's full screen, Ctrl+T its new tab).
-bool KeyIsTheGames(const MappedKey& mapped);
+// Whether the page keeps a key press from the browser for the game. The
+// browser keeps every key it needs: each combination with Ctrl, Alt or Meta
+// (Cmd on a Mac) other than Ctrl+Pause, the game's break key, so that
+// reload, zoom, find, back and the like work; F11 and F12, its full screen
+// and its tools (the page has buttons for its own full screen and picture);
+// and every key the game ignores or a modifier alone. meta: Meta was held,
+// which the key table has no use for.
+bool KeyIsTheGames(const MappedKey& mapped, KeyMods mods, bool meta);
 
 // A mapped key as one number, to wait in the page's queue of events.
 std::int32_t PackKey(const MappedKey& mapped);

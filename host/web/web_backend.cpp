@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/picture/page_png.h"
 #include "host/picture/page_scaler.h"
 #include "host/sound/square_wave.h"
 #include "host/web/dom_keys.h"
@@ -54,9 +53,6 @@ EM_JS(void, kelvomar_js_silence, (), {
 });
 EM_JS(void, kelvomar_js_hold, (int held), {
   Module.page.hold(held !== 0);
-});
-EM_JS(void, kelvomar_js_save_picture, (const std::uint8_t* png, int bytes), {
-  Module.page.savePicture(png, bytes);
 });
 
 namespace kelvomar::host {
@@ -128,11 +124,9 @@ class WebCanvas final : public Display {
   double RefreshHz() const override { return 60; }
   // When the picture last changed on the canvas (real time, microseconds).
   std::uint64_t lastDrawnUs() const { return lastDrawnUs_; }
-  // F12 on the page: the raw page as a download.
-  void SavePicture(const Page& page) override {
-    EncodePagePng(page, png_);
-    kelvomar_js_save_picture(png_.data(), static_cast<int>(png_.size()));
-  }
+  // F12 stays the browser's on the page, which has a button of its own for
+  // the picture: no key asks the host for one.
+  void SavePicture(const Page&) override {}
   // The program has ended: the picture stays as the program left it.
   void ShowLast(const Page& page) override { Present(page, true); }
 
@@ -165,7 +159,6 @@ class WebCanvas final : public Display {
   std::vector<std::uint32_t> pixels_;
   Page drawn_;
   std::uint64_t lastDrawnUs_ = 0;
-  std::vector<std::uint8_t> png_;
 };
 
 // Each tone is drawn whole by the shared square wave the moment it starts
