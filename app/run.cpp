@@ -27,10 +27,6 @@ namespace kelvomar::app {
 
 namespace {
 
-// A replay script is a few bytes per press, a ten-hour game under a
-// megabyte; anything larger than this is not one.
-constexpr std::size_t kMaxReplayBytes = 4 * 1024 * 1024;
-
 bool ReadWholeFile(const std::string& path, const std::string& name, std::string& text,
                    std::string& error) {
   std::string reason;

@@ -5,6 +5,7 @@
 // that cannot be opened, 3 an internal error (a broken precondition of the
 // platform, or any other failure that reached the entry).
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -17,6 +18,11 @@ constexpr int kExitEnded = 0;
 constexpr int kExitHostFailed = 1;
 constexpr int kExitBadInput = 2;
 constexpr int kExitInternalError = 3;
+
+// A replay script is a few bytes per press, a ten-hour game under a
+// megabyte; anything larger than this is not one. The page stops its
+// download of one here too.
+constexpr std::size_t kMaxReplayBytes = 4 * 1024 * 1024;
 
 // The window remembers what the player changed in it in options.statePath
 // at exit, if given; the settings file is only ever read.

@@ -57,6 +57,12 @@ EMSCRIPTEN_KEEPALIVE int kelvomar_web_check(const char* query) {
 // Where the page puts the replay script it downloaded.
 EMSCRIPTEN_KEEPALIVE const char* kelvomar_web_replay_path() { return kReplayPath; }
 
+// The largest replay script the program reads: the page downloads no more
+// than one byte past it, and the program then says the script is too large.
+EMSCRIPTEN_KEEPALIVE int kelvomar_web_max_replay_bytes() {
+  return static_cast<int>(kelvomar::app::kMaxReplayBytes);
+}
+
 // Runs the program once; returns its exit code. Error lines go to standard
 // error, which the page shows.
 EMSCRIPTEN_KEEPALIVE int kelvomar_web_run(const char* query) {

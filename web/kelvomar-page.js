@@ -358,13 +358,39 @@
     try {
       const response = await fetch(url);
       if (!response.ok) throw new Error(`${response.status} ${response.statusText}`.trim());
-      text = new Uint8Array(await response.arrayBuffer());
+      text = await readAtMost(response, module._kelvomar_web_max_replay_bytes() + 1);
     } catch (e) {
       fail(`replay: cannot fetch '${name}': ${e.message}`);
       return false;
     }
     writeReplay(text);
     return true;
+  }
+
+  // The first bytes of a response's body, no more than limit: a file too
+  // large for a replay script (or one that never ends) is not downloaded
+  // whole, and the program says what is wrong with what came.
+  async function readAtMost(response, limit) {
+    const reader = response.body.getReader();
+    const chunks = [];
+    let size = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      chunks.push(value.subarray(0, limit - size));
+      size += chunks[chunks.length - 1].length;
+      if (size === limit) {
+        reader.cancel().catch(() => {});
+        break;
+      }
+    }
+    const bytes = new Uint8Array(size);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    return bytes;
   }
 
   // The replay script for the next run, where the program reads it.

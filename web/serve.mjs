@@ -40,9 +40,10 @@ async function checkFolder(root) {
   if (!info.isDirectory()) throw new Error(`cannot serve ${root}: not a folder`);
 }
 
-// Serves the files under root (and extra: url path -> text, for scripts the
-// tests make); port 0 takes a free one. Resolves to { url, close }; rejects
-// with one line when root is not a folder or the port cannot be had.
+// Serves the files under root (and extra: url path -> text, or a function
+// that answers, for what the tests make); port 0 takes a free one. Resolves
+// to { url, close }; rejects with one line when root is not a folder or the
+// port cannot be had.
 export async function serve(root, { port = 0, extra = new Map() } = {}) {
   await checkFolder(root);
   const folder = resolve(root);
@@ -55,7 +56,9 @@ export async function serve(root, { port = 0, extra = new Map() } = {}) {
       return;
     }
     if (extra.has(path)) {
-      answer(response, 200, extra.get(path));
+      const body = extra.get(path);
+      if (typeof body === 'function') body(response);
+      else answer(response, 200, body);
       return;
     }
     const file = normalize(join(base, path.endsWith('/') ? path + 'index.html' : path));

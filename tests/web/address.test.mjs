@@ -12,6 +12,19 @@ const titleAnswered = '1 Y\n';  // the title answered: an instruction page
 let web;
 let files;
 
+// A replay that never ends (a device, a generator): lines of presses for as
+// long as anyone reads them. Counts what it sent.
+const endlessSent = { bytes: 0 };
+function endless(response) {
+  response.writeHead(200, { 'Content-Type': 'text/plain' });
+  const chunk = Buffer.from('1 Y\n'.repeat(16384));
+  const more = () => {
+    while (!response.destroyed && response.write(chunk)) endlessSent.bytes += chunk.length;
+  };
+  response.on('drain', more);
+  more();
+}
+
 // The site at /sub/ beside a replay script at the root, so that an address
 // can name one above the page.
 before(async () => {
@@ -20,7 +33,7 @@ before(async () => {
   writeFileSync(join(files.folder, 'above.replay'), titleAnswered);
   web = await start({
     root: files.folder,
-    extra: new Map([['/sub/scripts/y.replay', titleAnswered]]),
+    extra: new Map([['/sub/scripts/y.replay', titleAnswered], ['/sub/endless.replay', endless]]),
   });
 });
 
@@ -104,4 +117,12 @@ describe('a page whose program cannot load says so on the page', () => {
       await page.close();
     });
   }
+});
+
+test('a replay too large for a script is not downloaded whole, and the program says so', async () => {
+  const page = await web.newPage('sub/?speed=max&until=60&replay=endless.replay');
+  const text = await message(page);
+  assert.equal(text, 'endless.replay: too large for a replay script (over 4 MiB)');
+  assert.ok(endlessSent.bytes < 64 * 1024 * 1024, `${endlessSent.bytes} bytes sent`);
+  await page.close();
 });
