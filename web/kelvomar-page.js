@@ -553,6 +553,17 @@
     printErr: (line) => { errors.push(line); console.warn(line); },
   }).then((loaded) => {
     module = loaded;
+    keepForOffline();
     return run();
   }, (e) => cannotLoad(String((e && e.message) || e).split('\n')[0]));
+
+  // ---- Offline -------------------------------------------------------------
+
+  // The service worker keeps this build's files for a visit with no network.
+  // Browsers offer one on an https site and on this machine's own address;
+  // it is asked for once the program has loaded, so as not to slow the start.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('kelvomar-sw.js').catch((e) => console.warn(`offline: ${e}`));
+  }
 })();

@@ -30,10 +30,12 @@ export function scratch() {
   return { folder, remove: () => rmSync(folder, { recursive: true, force: true }) };
 }
 
-// The site (or another root folder) on a local server, with extra files
-// (url path -> text), and a fresh Chromium. Returns { url, browser, newPage,
-// close }.
-export async function start({ extra = new Map(), root = site } = {}) {
+// The site (or another root folder, with the page at path in it) on a local
+// server, with extra files (url path -> text), and a fresh Chromium. The
+// page's service worker runs only where asked for (offlineWorker): anywhere
+// else it would serve the site's files itself, past the tests' own routes.
+// Returns { url, browser, newPage, stopServer, close }.
+export async function start({ extra = new Map(), root = site, path = '', offlineWorker = false } = {}) {
   const server = await serve(root, { extra });
   const profile = scratch();
   const browser = await chromium.launchPersistentContext(profile.folder, {
@@ -41,18 +43,22 @@ export async function start({ extra = new Map(), root = site } = {}) {
     headless: true,
     args: CHROMIUM_FLAGS,
     acceptDownloads: true,
+    serviceWorkers: offlineWorker ? 'allow' : 'block',
     viewport: { width: 1000, height: 720 },
   });
+  const url = server.url + path;
   return {
-    url: server.url,
+    url,
     browser,
     async newPage(query = '') {
       const page = await browser.newPage();
       page.errors = [];
       page.on('pageerror', (e) => page.errors.push(e.message));
-      await page.goto(server.url + query);
+      await page.goto(url + query);
       return page;
     },
+    // No network from here on: the server is gone.
+    stopServer: () => server.close(),
     async close() {
       await browser.close();
       await server.close();
