@@ -58,6 +58,8 @@ TEST(KeyMap, RealKeysBecomeTheKeysOfTheOldPc) {
       {host::HostKey::kF5, kAlt, Game(PcKey::Function(5))},
       {host::HostKey::kF5, kAll, Game(PcKey::Function(5))},
       {host::HostKey::kF10, kAll, Game(PcKey::Function(10))},
+      {host::HostKey::kDelete, kNone, Game(PcKey::Function(10))},  // F10 without Fn
+      {host::HostKey::kDelete, kAll, Game(PcKey::Function(10))},
       {host::HostKey::kPause, kNone, Host(KeyAction::kPause)},
       {host::HostKey::kPause, kShift, Host(KeyAction::kPause)},
       {host::HostKey::kPause, kCtrl, Game(PcKey::Break())},

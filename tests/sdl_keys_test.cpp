@@ -26,6 +26,7 @@ TEST(SdlKeyNames, EveryKeyTheTableKnowsHasItsName) {
       {SDLK_BACKSPACE, HostKey::kBackspace},
       {SDLK_TAB, HostKey::kTab},
       {SDLK_SPACE, HostKey::kSpace},
+      {SDLK_DELETE, HostKey::kDelete},
       {SDLK_UP, HostKey::kUp},
       {SDLK_RIGHT, HostKey::kRight},
       {SDLK_F1, HostKey::kF1},

@@ -52,6 +52,9 @@ TEST(DomKeys, TheBrowsersKeysMeanWhatTheWindowsDo) {
       {"F5", "F5", kNone, Game(PcKey::Function(5))},
       {"F7", "F7", kCtrl, Game(PcKey::Function(7))},
       {"F10", "F10", kNone, Game(PcKey::Function(10))},
+      {"Delete", "Delete", kNone, Game(PcKey::Function(10))},  // F10 without Fn
+      {"Delete", "NumpadDecimal", kNone, Game(PcKey::Function(10))},
+      {".", "NumpadDecimal", kNone, Char('.')},
       {"F12", "F12", kNone, Host(KeyAction::kScreenshot)},
       {"Pause", "Pause", kNone, Host(KeyAction::kPause)},
       {"Pause", "Pause", kCtrl, Game(PcKey::Break())},

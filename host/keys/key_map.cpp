@@ -49,6 +49,11 @@ constexpr auto kKeyTable = std::to_array<KeyRow>({
     {HostKey::kF8, Fn(8), Alternate::kNone, {}},
     {HostKey::kF9, Fn(9), Alternate::kNone, {}},
     {HostKey::kF10, Fn(10), Alternate::kNone, {}},
+    // Host difference: Delete is F10 as well, for keyboards whose F keys
+    // need Fn. It typed no character on the PC and meant nothing to the game,
+    // so it takes no other key's place: at the title and on the instruction
+    // pages it does what F10 does there, and it is recorded as F10.
+    {HostKey::kDelete, Fn(10), Alternate::kNone, {}},
     {HostKey::kF12, Host(KeyAction::kScreenshot), Alternate::kNone, {}},
     // Ctrl+Pause is the PC's Ctrl+Break.
     {HostKey::kPause, Host(KeyAction::kPause), Alternate::kCtrl, Game(PcKey::Break())},

@@ -12,8 +12,8 @@ namespace kelvomar::host {
 
 // A real key. A printable ASCII character names the key that types it
 // without Shift in the player's layout (letters in lower case), as do
-// Backspace, Tab, Return, Escape and Space by their control characters;
-// the keys that type nothing have names of their own.
+// Backspace, Tab, Return, Escape, Space and Delete by their control
+// characters; the keys that type nothing have names of their own.
 enum class HostKey : std::int32_t {
   kNone = 0,
   kBackspace = '\b',
@@ -21,6 +21,7 @@ enum class HostKey : std::int32_t {
   kReturn = '\r',
   kEscape = 0x1b,
   kSpace = ' ',
+  kDelete = 0x7f,
   kUp = 0x100,
   kDown,
   kLeft,

@@ -13,6 +13,7 @@ constexpr auto kDomKeyNames = std::to_array<std::pair<std::string_view, HostKey>
     {"Escape", HostKey::kEscape},
     {"Backspace", HostKey::kBackspace},
     {"Tab", HostKey::kTab},
+    {"Delete", HostKey::kDelete},
     {"ArrowUp", HostKey::kUp},
     {"ArrowDown", HostKey::kDown},
     {"ArrowLeft", HostKey::kLeft},
