@@ -52,6 +52,10 @@ class Display {
   // after the program (the web page's canvas) shows it; a window that is
   // about to close need not.
   virtual void ShowLast(const platform::Page&) {}
+  // The Pause key has put the game to sleep until the next key (paused), or
+  // that key has come. A display with room for words beside the picture
+  // (the web page) says so; a window shows the page alone.
+  virtual void ShowPaused(bool) {}
 };
 
 class Speaker {

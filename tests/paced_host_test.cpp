@@ -83,10 +83,12 @@ struct CountingDisplay final : host::Display {
   int presents = 0;
   int toggles = 0;
   std::vector<platform::Page> saved;  // F12's pictures
+  std::vector<bool> pausedShown;      // what ShowPaused was told, in order
   void Present(const platform::Page&, bool) override { ++presents; }
   void ToggleFullscreen() override { ++toggles; }
   double RefreshHz() const override { return 50; }
   void SavePicture(const platform::Page& page) override { saved.push_back(page); }
+  void ShowPaused(bool paused) override { pausedShown.push_back(paused); }
 };
 
 struct LoggingSpeaker final : host::Speaker {
@@ -331,6 +333,7 @@ TEST(PacedHost, AfterAStallOrAPauseTheGameResumesFromNowInsteadOfRacing) {
   EXPECT_EQ(h.speaker.silences, 1);
   EXPECT_EQ(h.speaker.holds, 1);
   EXPECT_FALSE(h.speaker.held);
+  EXPECT_EQ(h.display.pausedShown, (std::vector<bool>{true, false}));  // said, then unsaid
   const std::uint64_t resumed = h.clock.now;
   h.host.Sync(20000, page, presses);
   EXPECT_EQ(h.clock.now, resumed + 4000);
@@ -397,6 +400,7 @@ TEST(PacedHost, AMinimisedWindowSleepsUntilShown) {
   EXPECT_FALSE(h.host.Sync(8000, page, presses).endRequested);
   EXPECT_EQ(h.display.presents, presents + 1);  // only once shown again
   EXPECT_EQ(h.speaker.holds, 1);
+  EXPECT_TRUE(h.display.pausedShown.empty());  // asleep, but not by the Pause key
   EXPECT_FALSE(h.speaker.held);
   const std::uint64_t woke = h.clock.now;
   h.host.Sync(16000, page, presses);

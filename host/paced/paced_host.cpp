@@ -123,6 +123,9 @@ void PacedHost::Suspend(const platform::Page& page) {
   }
   SilenceTone();
   speaker_.Hold(true);
+  // A pause begins only outside this sleep: a Pause key within it ends it.
+  const bool pausedByKey = paused_;
+  if (pausedByKey) display_.ShowPaused(true);
   while ((paused_ || hidden_) && !endRequested_) {
     HostEvent event;
     if (!events_.Wait(event, kSuspendWaitMs)) {
@@ -147,6 +150,7 @@ void PacedHost::Suspend(const platform::Page& page) {
       default: paused_ = false; break;
     }
   }
+  if (pausedByKey) display_.ShowPaused(false);
   speaker_.Hold(false);
   anchored_ = false;  // the virtual clock stood still: resume from now
 }

@@ -54,6 +54,9 @@ EM_JS(void, kelvomar_js_silence, (), {
 EM_JS(void, kelvomar_js_hold, (int held), {
   Module.page.hold(held !== 0);
 });
+EM_JS(void, kelvomar_js_show_paused, (int paused), {
+  Module.page.showPaused(paused !== 0);
+});
 
 namespace kelvomar::host {
 
@@ -129,6 +132,7 @@ class WebCanvas final : public Display {
   void SavePicture(const Page&) override {}
   // The program has ended: the picture stays as the program left it.
   void ShowLast(const Page& page) override { Present(page, true); }
+  void ShowPaused(bool paused) override { kelvomar_js_show_paused(paused ? 1 : 0); }
 
  private:
   void Replan(int w, int h, Palette palette) {
