@@ -121,7 +121,7 @@
   if (window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0) {
     document.body.classList.add('touch');
   }
-  for (const button of document.querySelectorAll('#touch button')) {
+  for (const button of document.querySelectorAll('#touch button:not(#panic)')) {
     button.addEventListener('pointerdown', (e) => {
       e.preventDefault();  // no focus, no emulated mouse
       press(button.dataset.key, button.dataset.code, 0, false);
@@ -130,6 +130,49 @@
       if (e.detail === 0) press(button.dataset.key, button.dataset.code, 0, false);  // keyboard
     });
   }
+
+  // ---- Panic, held ----------------------------------------------------------
+
+  // "Panic" ends the game at once, among keys pressed in a hurry: it presses
+  // F5 only once held for a while, by finger, mouse, or Enter or Space on
+  // the focused button. Let go sooner, it says so and does nothing.
+  const PANIC_HOLD_MS = 800;
+  const PANIC_HINT_MS = 2500;
+
+  function holdToPress(button, hint) {
+    let timer = 0;
+    let hintTimer = 0;
+    const begin = () => {
+      if (timer) return;
+      button.classList.add('holding');
+      timer = setTimeout(() => {
+        timer = 0;
+        button.classList.remove('holding');
+        press(button.dataset.key, button.dataset.code, 0, false);
+      }, PANIC_HOLD_MS);
+    };
+    const letGo = () => {
+      if (!timer) return;
+      clearTimeout(timer);
+      timer = 0;
+      button.classList.remove('holding');
+      hint.hidden = false;
+      clearTimeout(hintTimer);
+      hintTimer = setTimeout(() => { hint.hidden = true; }, PANIC_HINT_MS);
+    };
+    const isActivation = (e) => e.key === 'Enter' || e.key === ' ';
+    button.addEventListener('pointerdown', (e) => {
+      e.preventDefault();  // no focus, no emulated mouse
+      startSound();
+      begin();
+    });
+    for (const type of ['pointerup', 'pointercancel', 'pointerleave']) button.addEventListener(type, letGo);
+    button.addEventListener('keydown', (e) => { if (isActivation(e) && !e.repeat) begin(); });
+    button.addEventListener('keyup', (e) => { if (isActivation(e)) letGo(); });
+    button.addEventListener('contextmenu', (e) => e.preventDefault());  // a long press is no menu
+  }
+
+  holdToPress($('panic'), $('panic-hint'));
 
   document.addEventListener('visibilitychange', () => {
     queue(document.hidden ? EVENT.hidden : EVENT.shown);
@@ -248,6 +291,23 @@
       document.documentElement.requestFullscreen().catch(() => {});
     }
   }
+
+  function showPaused(on) { $('paused').hidden = !on; }
+
+  // ---- The key legend, hidden for good once the player hides it -----------
+
+  function legendShown(on) {
+    $('legend-keys').hidden = !on;
+    $('legend-toggle').textContent = on ? 'Hide keys' : 'Show keys';
+    $('legend-toggle').setAttribute('aria-expanded', String(on));
+  }
+
+  legendShown(stored('legend') !== 'hidden');
+  onClick('legend-toggle', () => {
+    const on = $('legend-keys').hidden;
+    store('legend', on ? 'shown' : 'hidden');
+    legendShown(on);
+  });
 
   // ---- Saving --------------------------------------------------------------
 
@@ -454,6 +514,7 @@
     watching = false;
     wakeAll();
     silence();
+    showPaused(false);
     ran = { text: recordingText() };
     if (kept) {
       kept.finish(summaryLine);
@@ -537,6 +598,7 @@
     tone,
     silence,
     hold,
+    showPaused,
   };
 
   const cannotLoad = (why) => fail(`The program could not be loaded (${why}); reload the page to try again.`);

@@ -16,6 +16,7 @@ export const site = process.env.KELVOMAR_SITE || join(root, 'build-web/site');
 export const binary = process.env.KELVOMAR_BINARY || join(root, 'build/kelvomar');
 export const fixtures = join(root, 'tests/fixtures');
 
+const CHROMIUM = process.env.KELVOMAR_CHROMIUM || '/usr/bin/chromium';
 const CHROMIUM_FLAGS = [
   '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -39,7 +40,7 @@ export async function start({ extra = new Map(), root = site, path = '', offline
   const server = await serve(root, { extra });
   const profile = scratch();
   const browser = await chromium.launchPersistentContext(profile.folder, {
-    executablePath: process.env.KELVOMAR_CHROMIUM || '/usr/bin/chromium',
+    executablePath: CHROMIUM,
     headless: true,
     args: CHROMIUM_FLAGS,
     acceptDownloads: true,
@@ -51,9 +52,7 @@ export async function start({ extra = new Map(), root = site, path = '', offline
     url,
     browser,
     async newPage(query = '') {
-      const page = await browser.newPage();
-      page.errors = [];
-      page.on('pageerror', (e) => page.errors.push(e.message));
+      const page = withErrors(await browser.newPage());
       await page.goto(url + query);
       return page;
     },
@@ -65,6 +64,43 @@ export async function start({ extra = new Map(), root = site, path = '', offline
       profile.remove();
     },
   };
+}
+
+// The page's uncaught errors, gathered in page.errors.
+function withErrors(page) {
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  return page;
+}
+
+// The site on a local server and a Chromium whose pages are each a device
+// of their own (viewport, touch, a phone's browser; options as Playwright's
+// newContext takes them), each with its own storage. Returns { url,
+// newDevice(options), close }; newDevice gives a blank page.
+export async function startDevices() {
+  const server = await serve(site);
+  const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: CHROMIUM_FLAGS });
+  return {
+    url: server.url,
+    async newDevice(options) {
+      const context = await browser.newContext({ acceptDownloads: true, ...options });
+      return withErrors(await context.newPage());
+    },
+    async close() {
+      await browser.close();
+      await server.close();
+    },
+  };
+}
+
+// The program is running once it has drawn its first frame.
+export function running(page) {
+  return page.waitForFunction(() => document.getElementById('picture').width > 0);
+}
+
+// The keys of a recording, in order.
+export function recordedKeys(text) {
+  return text.split('\n').filter((l) => /^\d+ /.test(l)).map((l) => l.split(' ')[1]);
 }
 
 // Waits until the program has ended (or failed) on the page.

@@ -6,13 +6,9 @@ import { after, before, describe, test } from 'node:test';
 import { execFileSync } from 'node:child_process';
 
 import {
-  binary, download, ended, loadedPlay, pageDifference, readPng, runNative, scratch, start,
+  binary, download, ended, loadedPlay, pageDifference, readPng, recordedKeys, runNative, running,
+  scratch, start,
 } from './browser.mjs';
-
-// The keys of a recording, in order.
-function recordedKeys(text) {
-  return text.split('\n').filter((l) => /^\d+ /.test(l)).map((l) => l.split(' ')[1]);
-}
 
 const scripts = new Map([
   ['loaded.replay', loadedPlay],
@@ -33,11 +29,6 @@ after(async () => {
   await web.close();
   files.remove();
 });
-
-// The program is running once it has drawn its first frame.
-function running(page) {
-  return page.waitForFunction(() => document.getElementById('picture').width > 0);
-}
 
 describe('the same replay and limit give the same page as natively', () => {
   const cases = [
@@ -204,12 +195,15 @@ test('Pause suspends the game until the next key, which is not passed on', async
   await page.keyboard.press('n');
   await page.waitForTimeout(3000);
   await page.keyboard.press('Pause');
-  await page.waitForTimeout(300);
+  const paused = page.locator('#paused');
+  await paused.waitFor({ state: 'visible' });
+  assert.equal(await paused.textContent(), 'Paused: any key goes on');
   const before = await download(page, 'Save picture', files.folder);
   await page.waitForTimeout(1000);
   const after = await download(page, 'Save picture', files.folder);
   assert.equal(pageDifference(readPng(before.bytes), readPng(after.bytes)), '', 'the game went on');
   await page.keyboard.press('x');
+  await paused.waitFor({ state: 'hidden' });
   await page.waitForTimeout(1000);
   const resumed = await download(page, 'Save picture', files.folder);
   assert.notEqual(pageDifference(readPng(after.bytes), readPng(resumed.bytes)), '', 'still paused');
@@ -263,10 +257,34 @@ test('touch screens get on-screen keys, each a real key press', async () => {
   await page.getByRole('button', { name: 'Drop a charge', exact: true }).click();
   await page.getByRole('button', { name: 'Speed up', exact: true }).click();
   await page.waitForTimeout(300);
-  await page.getByRole('button', { name: 'Panic', exact: true }).click();
+  // "Panic" ends the game only when held.
+  const panic = page.getByRole('button', { name: 'Panic (hold)', exact: true });
+  await panic.click();
+  await page.waitForTimeout(1500);
+  assert.equal(await page.locator('#ending').isVisible(), false, 'a click on "Panic" ended the game');
+  await panic.hover();
+  await page.mouse.down();
+  await page.waitForFunction(() => !document.getElementById('panic').classList.contains('holding'));
+  await page.mouse.up();
   await ended(page, 10000);
   const recording = (await download(page, 'Save recording', files.folder)).bytes.toString();
   assert.deepEqual(recordedKeys(recording), ['n', 'F10', 'Up', 'F5']);
+  await page.close();
+});
+
+test('Delete is F10 wherever the game reads keys: recorded as F10, and the same page as F10 natively', async () => {
+  const page = await web.newPage('?speed=4&until=3000');
+  await running(page);
+  // The title's question, both instruction pages: each reads it as F10.
+  for (const k of ['Delete', 'y', 'Delete', 'Delete']) await page.keyboard.press(k);
+  await ended(page);
+  const recording = (await download(page, 'Save recording', files.folder)).bytes.toString();
+  assert.deepEqual(recordedKeys(recording), ['F10', 'y', 'F10', 'F10']);
+  const picture = await download(page, 'Save picture', files.folder);
+  const native = runNative(files.folder, { replay: recording, until: 3000 });
+  assert.equal(pageDifference(native.page, readPng(picture.bytes)), '');
+  // Past both pages to the building of the sprites: a key each page took.
+  assert.ok(native.trace.some((line) => line.includes(' PlotPixel ')), 'the instructions never ended');
   await page.close();
 });
 
