@@ -140,24 +140,25 @@ int Run(const Options& options, std::FILE* err, std::uint64_t startUs) {
     }
     started = backend->Window();
   }
-  // The headless run never waits for real time.
-  auto host = std::make_unique<host::PacedHost>(
-      *backend, host::PaceSettings{options.speed, options.headless || options.unpaced, pace.get()});
-  pc.host = host.get();
   host::WavWriter wav;
-  std::optional<host::SoundFileHost> sound;
+  std::optional<host::SoundFile> sound;
   if (!options.wavPath.empty()) {
     if (!wav.Open(options.wavPath, host::SquareWave::kSampleRate, error)) {
       std::fprintf(err, "kelvomar: %s\n", error.c_str());
       return kExitBadInput;
     }
-    pc.host = &sound.emplace(*pc.host, wav, options.volume);
+    sound.emplace(wav, options.volume);
   }
   // The sound file opened last of all: nothing can stop the run any more.
   if (!trace.Keep(error) || !record.Keep(error)) {
     std::fprintf(err, "kelvomar: %s\n", error.c_str());
     return kExitBadInput;
   }
+  // The headless run never waits for real time.
+  auto host = std::make_unique<host::PacedHost>(
+      *backend, host::PaceSettings{options.speed, options.headless || options.unpaced, pace.get(),
+                                   sound ? &*sound : nullptr});
+  pc.host = host.get();
   pc.trace = trace.get();
   pc.record = record.get();
   pc.until = options.until.value_or(options.headless ? kHeadlessDefaultUntil : UINT64_MAX);

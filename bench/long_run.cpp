@@ -96,8 +96,8 @@ class Player final : public kelvomar::platform::Host {
     if (done) late = ReadMemory();
     return {nowUs + 10'000, done};
   }
-  void StartTone(int, std::uint64_t) override {}
-  void SilenceTone() override {}
+  void StartTone(std::uint64_t, int, std::uint64_t) override {}
+  void SilenceTone(std::uint64_t) override {}
 };
 
 }  // namespace

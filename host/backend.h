@@ -86,6 +86,18 @@ class Clock {
   virtual void Breathe() {}
 };
 
+// Told of every tone as the platform plays it, on the virtual clock: what
+// the game's speaker did, whatever a real speaker made of it (the sound
+// file, --wav, listens).
+class ToneListener {
+ public:
+  virtual void ToneStarted(std::uint64_t atUs, int hz, std::uint64_t lengthUs) = 0;
+  virtual void ToneSilenced(std::uint64_t atUs) = 0;
+
+ protected:
+  ~ToneListener() = default;
+};
+
 // The window as it is; what the player changes in it during a run is
 // remembered for the next.
 struct WindowState {

@@ -36,10 +36,12 @@ class Host {
   // and sleep until real time has caught up with nowUs.
   virtual SyncResult Sync(std::uint64_t nowUs, const Page& page, PressSink& presses) = 0;
 
-  // A tone of hz starts now and lasts lengthUs of virtual time.
-  virtual void StartTone(int hz, std::uint64_t lengthUs) = 0;
-  // The speaker falls silent at once (break key, program end).
-  virtual void SilenceTone() = 0;
+  // A tone of hz starts at nowUs on the virtual clock (the moment of the
+  // Sync right before) and lasts lengthUs of virtual time.
+  virtual void StartTone(std::uint64_t nowUs, int hz, std::uint64_t lengthUs) = 0;
+  // The speaker falls silent at nowUs on the virtual clock (break key,
+  // program end).
+  virtual void SilenceTone(std::uint64_t nowUs) = 0;
 };
 
 // A host that has no window, no sound and no keys of its own: virtual time
@@ -47,8 +49,8 @@ class Host {
 class SilentHost final : public Host {
  public:
   SyncResult Sync(std::uint64_t, const Page&, PressSink&) override { return {}; }
-  void StartTone(int, std::uint64_t) override {}
-  void SilenceTone() override {}
+  void StartTone(std::uint64_t, int, std::uint64_t) override {}
+  void SilenceTone(std::uint64_t) override {}
 };
 
 }  // namespace kelvomar::platform

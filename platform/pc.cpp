@@ -139,7 +139,7 @@ void Pc::Press(PcKey key) {
     WriteReplayLine(record_, {at, key});
   }
   if (keyboard_.Press(key)) {
-    host_.SilenceTone();  // Ctrl+Break silences the speaker at once
+    host_.SilenceTone(clockUs_);  // Ctrl+Break silences the speaker at once
     toneEndUs_ = std::min(toneEndUs_, clockUs_);
   }
   AttendToDispatch();
@@ -344,7 +344,7 @@ void Pc::StartTone(int hz, int ticks) {
   }
   const std::uint64_t length = TicksToMicroseconds(ticks);
   toneEndUs_ = clockUs_ + length;
-  host_.StartTone(hz, length);
+  host_.StartTone(clockUs_, hz, length);
 }
 
 void Pc::PlayTone(int hz, int ticks) {
@@ -376,7 +376,7 @@ float Pc::NextRandom() {
 
 void Pc::EndProgram() {
   if (trace_.enabled()) Trace("EndProgram").End();
-  host_.SilenceTone();
+  host_.SilenceTone(clockUs_);
   toneEndUs_ = std::min(toneEndUs_, clockUs_);
   screen_.Clear();  // restoring the start-up display mode clears it
   throw ProgramEnd{};

@@ -27,10 +27,10 @@ class ToneHost final : public platform::Host {
   platform::SyncResult Sync(std::uint64_t, const platform::Page&, platform::PressSink&) override {
     return {};
   }
-  void StartTone(int hz, std::uint64_t lengthUs) override {
-    tones.push_back({pc != nullptr ? pc->clockUs() : 0, hz, lengthUs});
+  void StartTone(std::uint64_t nowUs, int hz, std::uint64_t lengthUs) override {
+    tones.push_back({nowUs, hz, lengthUs});
   }
-  void SilenceTone() override {}
+  void SilenceTone(std::uint64_t) override {}
 
   const platform::Pc* pc = nullptr;
   std::vector<Tone> tones;

@@ -33,10 +33,10 @@ struct EndingHost final : platform::Host {
     endAsked = endAsked || syncs >= endAt;
     return {nowUs + 8'000, endAsked};
   }
-  void StartTone(int, std::uint64_t) override {
+  void StartTone(std::uint64_t, int, std::uint64_t) override {
     endAskedAtTone = endAskedAtTone || (endAsked && syncs == endAt);
   }
-  void SilenceTone() override {}
+  void SilenceTone(std::uint64_t) override {}
 };
 
 TEST(HostEnd, ARecordedEndReplaysToTheSameTrace) {

@@ -143,8 +143,8 @@ TEST(CheckPoints, ABusyCountIsExactlyThatManySingleCheckPoints) {
       if (syncs.size() % 3 == 0) presses.Press(PcKey::Function(10));
       return {nowUs + 7'300, false};
     }
-    void StartTone(int, std::uint64_t) override {}
-    void SilenceTone() override {}
+    void StartTone(std::uint64_t, int, std::uint64_t) override {}
+    void SilenceTone(std::uint64_t) override {}
   };
   struct Run {
     LoggingHost host;

@@ -221,7 +221,7 @@ TEST(PacedHost, RealTimeKeepsStepWithTheVirtualClock) {
           << "speed " << speed << " at " << virtualUs;
       virtualUs = result.nextSyncUs;
     }
-    h.host.StartTone(77, 54'945);
+    h.host.StartTone(virtualUs, 77, 54'945);
     EXPECT_EQ(h.speaker.tones.back().lengthUs, static_cast<std::uint64_t>(54'945 / speed));
   }
 }
@@ -267,10 +267,10 @@ TEST(PacedHost, TheSpeakerHearsWhenNoToneFollows) {
   NoPresses presses;
   platform::Page page;
   h.host.Sync(0, page, presses);
-  h.host.StartTone(1000, 5000);
+  h.host.StartTone(0, 1000, 5000);
   h.host.Sync(5000, page, presses);
   EXPECT_EQ(h.speaker.ended, 0);
-  h.host.StartTone(1000, 5000);  // follows
+  h.host.StartTone(5000, 1000, 5000);  // follows
   EXPECT_TRUE(h.speaker.tones.back().follows);
   h.host.Sync(10000, page, presses);
   EXPECT_EQ(h.speaker.ended, 0);
@@ -414,7 +414,7 @@ TEST(PacedHost, AWindowHiddenForAMomentLeavesTheSoundAlone) {
   NoPresses presses;
   platform::Page page;
   h.host.Sync(0, page, presses);
-  h.host.StartTone(1000, 100'000);
+  h.host.StartTone(0, 1000, 100'000);
   h.events.script = {{0, Window(HostEvent::Kind::kHidden)},
                      {0, Window(HostEvent::Kind::kShown)},
                      {0, HostKey(KeyAction::kFullscreen)}};

@@ -58,8 +58,8 @@ class EndOnRequest final : public platform::Host {
                             platform::PressSink&) override {
     return {nowUs + 20'000, end};
   }
-  void StartTone(int, std::uint64_t) override {}
-  void SilenceTone() override {}
+  void StartTone(std::uint64_t, int, std::uint64_t) override {}
+  void SilenceTone(std::uint64_t) override {}
 };
 
 // Where a charge's image stands between two updates, from its state and the

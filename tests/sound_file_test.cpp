@@ -1,6 +1,7 @@
 // The run's sound as a WAV file (--wav), heard back from the file: the
 // title's joined tones, the beep, the explosion's tones, each where the
-// virtual clock puts it and as long as its ticks.
+// virtual clock puts it and as long as its ticks; and silence from the
+// moment the break key stops the speaker.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "game/game.h"
+#include "host/headless.h"
+#include "host/paced/paced_host.h"
 #include "host/sound/sound_file.h"
 #include "platform/pc.h"
 #include "tests/run_binary.h"
@@ -18,25 +21,24 @@
 namespace kelvomar {
 namespace {
 
-using host::SoundFileHost;
 using host::SquareWave;
 using tests::TempDir;
 
-// Notes each tone with the virtual moment of the Sync right before it.
-struct ToneLog final : platform::Host {
+// Notes each tone it hears of, and passes it on to the sound file.
+struct ToneLog final : host::ToneListener {
+  explicit ToneLog(host::ToneListener& f) : file(f) {}
   struct Tone {
     int hz;
     std::uint64_t startUs;
     std::uint64_t lengthUs;
   };
+  host::ToneListener& file;
   std::vector<Tone> tones;
-  std::uint64_t lastUs = 0;
-  platform::SyncResult Sync(std::uint64_t nowUs, const platform::Page&, platform::PressSink&) override {
-    lastUs = nowUs;
-    return {};
+  void ToneStarted(std::uint64_t atUs, int hz, std::uint64_t lengthUs) override {
+    tones.push_back({hz, atUs, lengthUs});
+    file.ToneStarted(atUs, hz, lengthUs);
   }
-  void StartTone(int hz, std::uint64_t lengthUs) override { tones.push_back({hz, lastUs, lengthUs}); }
-  void SilenceTone() override {}
+  void ToneSilenced(std::uint64_t atUs) override { file.ToneSilenced(atUs); }
 };
 
 // The samples of a 48 kHz mono 16-bit WAV file, its header checked.
@@ -92,14 +94,18 @@ TEST(SoundFile, TheGamesTonesAreInTheFileWhereAndAsLongAsTheClockSays) {
   }
   TempDir dir;
   const std::string path = dir.File("sound.wav");
-  ToneLog log;
+  std::vector<ToneLog::Tone> tones;
   {
     host::WavWriter wav;
     std::string error;
     ASSERT_TRUE(wav.Open(path, SquareWave::kSampleRate, error)) << error;
-    SoundFileHost sound(log, wav, SquareWave::kDefaultVolume);
+    host::SoundFile sound(wav, SquareWave::kDefaultVolume);
+    ToneLog log(sound);
+    // The headless run's own host: the paced host, unpaced, over no window.
+    host::HeadlessBackend backend;
+    host::PacedHost paced(backend, {1.0, true, nullptr, &log});
     platform::PcOptions options;
-    options.host = &sound;
+    options.host = &paced;
     options.replay = presses;
     options.until = 300'000;
     platform::Pc pc(std::move(options));
@@ -107,9 +113,9 @@ TEST(SoundFile, TheGamesTonesAreInTheFileWhereAndAsLongAsTheClockSays) {
     EXPECT_THROW(game->Run(), platform::RunLimitReached);
     sound.Finish(pc.clockUs());
     ASSERT_TRUE(wav.Finish(error)) << error;
+    tones = log.tones;
   }
   const std::vector<std::int16_t> s = ReadWav(path);
-  const auto& tones = log.tones;
   ASSERT_GT(tones.size(), 20u);
 
   int joinedTitlePairs = 0;
@@ -173,6 +179,52 @@ TEST(SoundFile, TheSameRunGivesTheSameFile) {
   EXPECT_TRUE(a == TempDir::Read(dir.File("b.wav")));
   const auto bad = tests::RunKelvomar({"--headless", "--until", "10", "--wav", dir.File("no/such/x.wav")});
   EXPECT_EQ(bad.exitCode, 2);
+}
+
+// The break key stops the speaker at once: the file falls silent at the
+// break's moment, not at the host's next look some while later. Break at the
+// title, while its first tone sounds; the run cut off right at the break
+// gives that moment (its file ends there, with the fade).
+TEST(SoundFile, TheBreakKeySilencesTheFileAtItsMoment) {
+  constexpr int kBreakAt = 40;  // a check point while the title's first tone sounds
+  constexpr int kLater = 50;    // one before that tone would have ended
+  TempDir dir;
+  const std::string withBreak = dir.Write("break.txt", std::to_string(kBreakAt) + " Break\n");
+  const std::string without = dir.Write("none.txt", "");
+  // The number of frames up to a check point's moment, from a run cut off there.
+  const auto framesTo = [&](int checkPoint) {
+    const std::string wav = dir.File("to" + std::to_string(checkPoint) + ".wav");
+    const auto r = tests::RunKelvomar({"--headless", "--replay", withBreak, "--until",
+                                       std::to_string(checkPoint), "--wav", wav});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return ReadWav(wav).size() - SquareWave::kRampFrames;
+  };
+  const std::uint64_t breakFrame = framesTo(kBreakAt);
+  const std::uint64_t laterFrame = framesTo(kLater);
+  ASSERT_GT(laterFrame, breakFrame + 10 * SquareWave::kRampFrames);
+
+  std::vector<std::int16_t> files[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string wav = dir.File("whole" + std::to_string(i) + ".wav");
+    const auto r = tests::RunKelvomar({"--headless", "--replay", i == 0 ? without : withBreak,
+                                       "--until", std::to_string(kLater + 1), "--wav", wav});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    files[i] = ReadWav(wav);
+    ASSERT_GT(files[i].size(), laterFrame);
+  }
+  const auto& played = files[0];
+  const auto& broken = files[1];
+  // Without the break the tone sounds on past the later check point: the
+  // break cut a tone short.
+  EXPECT_GT(Periods(played, breakFrame + SquareWave::kRampFrames, laterFrame), 20);
+  // With it: the same sound up to the break's frame, then the fade, then
+  // nothing.
+  EXPECT_TRUE(std::equal(played.begin(), played.begin() + static_cast<std::ptrdiff_t>(breakFrame),
+                         broken.begin()));
+  EXPECT_FALSE(Quiet(broken[breakFrame - 1]) && Quiet(broken[breakFrame - 2]));
+  for (std::uint64_t f = breakFrame + SquareWave::kRampFrames; f < laterFrame; ++f) {
+    ASSERT_EQ(broken[f], 0) << "frame " << f << ", the break at frame " << breakFrame;
+  }
 }
 
 }  // namespace

@@ -34,7 +34,6 @@ PacedHost::PacedHost(Backend& backend, PaceSettings settings)
 
 platform::SyncResult PacedHost::Sync(std::uint64_t nowUs, const platform::Page& page,
                                      platform::PressSink& presses) {
-  lastSyncUs_ = nowUs;
   keysFresh_ = 0;
   // A key delivered at an earlier call has had its handler run since.
   keyAnswerDue_ = keyAnswerDue_ || keyDelivered_;
@@ -121,7 +120,7 @@ void PacedHost::Suspend(const platform::Page& page) {
   if (HiddenBriefly()) {
     return;
   }
-  SilenceTone();
+  SilenceSpeaker();  // on the virtual clock, the tone goes on after the sleep
   speaker_.Hold(true);
   // A pause begins only outside this sleep: a Pause key within it ends it.
   const bool pausedByKey = paused_;
@@ -264,24 +263,30 @@ void PacedHost::Pace(std::uint64_t nowUs) {
   }
 }
 
-// The platform calls Sync right before every tone, at the tone's own moment,
-// so the last Sync tells where on the virtual clock the tone begins.
-void PacedHost::StartTone(int hz, std::uint64_t lengthUs) {
-  const bool follows = toneSounding_ && lastSyncUs_ == toneEndUs_;
+// The platform calls Sync right before every tone, at the tone's own moment:
+// real time has caught up with it.
+void PacedHost::StartTone(std::uint64_t nowUs, int hz, std::uint64_t lengthUs) {
+  const bool follows = toneSounding_ && nowUs == toneEndUs_;
   toneSounding_ = true;
-  toneEndUs_ = lastSyncUs_ + lengthUs;
+  toneEndUs_ = nowUs + lengthUs;
   const double realUs = settings_.unpaced ? static_cast<double>(lengthUs)
                                           : static_cast<double>(lengthUs) / settings_.speed;
   speaker_.Start(hz, static_cast<std::uint64_t>(realUs), follows);
+  if (settings_.tones != nullptr) settings_.tones->ToneStarted(nowUs, hz, lengthUs);
 }
 
-void PacedHost::SilenceTone() {
+void PacedHost::SilenceTone(std::uint64_t nowUs) {
+  SilenceSpeaker();
+  if (settings_.tones != nullptr) settings_.tones->ToneSilenced(nowUs);
+}
+
+void PacedHost::SilenceSpeaker() {
   toneSounding_ = false;
   speaker_.Silence();
 }
 
 void PacedHost::Finish(const platform::Page& page) {
-  SilenceTone();
+  SilenceSpeaker();
   display_.ShowLast(page);
 }
 

@@ -24,6 +24,7 @@ struct PaceSettings {
   double speed = 1.0;          // virtual seconds per real second, kSlowest to kFastest
   bool unpaced = false;        // --speed max, and the headless run: never sleep
   PaceStats* stats = nullptr;  // --stats: counted here, or not at all
+  ToneListener* tones = nullptr;  // told of every tone; outlives the host
 };
 
 class PacedHost final : public platform::Host {
@@ -38,8 +39,8 @@ class PacedHost final : public platform::Host {
 
   platform::SyncResult Sync(std::uint64_t nowUs, const platform::Page& page,
                             platform::PressSink& presses) override;
-  void StartTone(int hz, std::uint64_t lengthUs) override;
-  void SilenceTone() override;
+  void StartTone(std::uint64_t nowUs, int hz, std::uint64_t lengthUs) override;
+  void SilenceTone(std::uint64_t nowUs) override;
 
   // The program has ended on this page: the speaker falls silent, and a
   // display that stays on screen shows the page as the program left it.
@@ -49,6 +50,7 @@ class PacedHost final : public platform::Host {
   void Handle(const HostEvent& event, const platform::Page& page, platform::PressSink& presses);
   void HandleWindow(HostEvent::Kind kind);
   void Suspend(const platform::Page& page);
+  void SilenceSpeaker();
   bool HiddenBriefly();
   void PresentIfDue(const platform::Page& page, std::uint64_t realUs);
   void Pace(std::uint64_t nowUs);
@@ -75,7 +77,6 @@ class PacedHost final : public platform::Host {
   bool keyDelivered_ = false;  // a game key was delivered in this call of Sync
   bool keyAnswerDue_ = false;  // ... in an earlier one: show its effect at once
   bool endRequested_ = false;
-  std::uint64_t lastSyncUs_ = 0;   // virtual moment of the latest Sync
   bool toneSounding_ = false;      // a tone was started and not silenced
   std::uint64_t toneEndUs_ = 0;    // its virtual end
   platform::Page shown_;           // the page as last presented

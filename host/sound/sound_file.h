@@ -1,27 +1,28 @@
 #pragma once
-// The run's sound as a WAV file: every tone the platform asks for, drawn by
+// The run's sound as a WAV file (--wav): every tone the game plays, drawn by
 // the speaker's own square wave on the virtual clock, so that the file is
-// exact and the same on every run and every machine. Sits between the
-// platform and the host that plays the game, passing everything on.
+// exact and the same on every run and every machine. It listens to the
+// paced host's tones, each told with its virtual moment: a tone starts, and
+// the speaker falls silent (the break key, the program's end), on the very
+// sample frame of that moment.
 
 #include <array>
 #include <cstdint>
 
+#include "host/backend.h"
 #include "host/sound/square_wave.h"
 #include "host/sound/wav.h"
-#include "platform/host.h"
 
 namespace kelvomar::host {
 
-class SoundFileHost final : public platform::Host {
+class SoundFile final : public ToneListener {
  public:
-  // wav must be open; volume in percent of full scale.
-  SoundFileHost(platform::Host& inner, WavWriter& wav, int volume);
+  // wav must be open and outlive the sound file; volume in percent of full
+  // scale.
+  SoundFile(WavWriter& wav, int volume);
 
-  platform::SyncResult Sync(std::uint64_t nowUs, const platform::Page& page,
-                            platform::PressSink& presses) override;
-  void StartTone(int hz, std::uint64_t lengthUs) override;
-  void SilenceTone() override;
+  void ToneStarted(std::uint64_t atUs, int hz, std::uint64_t lengthUs) override;
+  void ToneSilenced(std::uint64_t atUs) override;
 
   // Writes the sound up to the program's last moment, and a tone still
   // sounding then fades out.
@@ -32,11 +33,9 @@ class SoundFileHost final : public platform::Host {
   void RenderFramesTo(std::uint64_t frame);
   void RenderTo(std::uint64_t us);
 
-  platform::Host& inner_;
   WavWriter& wav_;
   SquareWave wave_;
-  std::uint64_t lastUs_ = 0;     // the latest virtual moment the platform gave
-  bool silencePending_ = false;  // silenced since then, at a moment not yet known
+  std::uint64_t lastUs_ = 0;  // the latest virtual moment drawn up to
   std::array<std::int16_t, 1024> block_{};
 };
 
