@@ -1,11 +1,11 @@
 #include "app/settings.h"
 
 #include <string_view>
-#include <vector>
 
 #include "app/text_file.h"
 #include "app/xdg_path.h"
 #include "platform/replay.h"
+#include "platform/text_lines.h"
 
 namespace kelvomar::app {
 
@@ -14,23 +14,8 @@ namespace {
 // A settings file is a few lines; anything this large is not one.
 constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
-    s.remove_suffix(1);
-  }
-  return s;
-}
-
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    lines.push_back(text.substr(0, end));
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-  }
-  return lines;
-}
+using platform::Lines;
+using platform::Trim;
 
 // Reads the file whole into text; false with one warning on err (if any)
 // when it cannot, or when it is missing and was named.

@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <string>
 
+#include "platform/text_lines.h"
 #include "platform/version.h"
 
 namespace kelvomar::platform {
@@ -14,16 +15,6 @@ namespace {
 constexpr std::string_view kQuitName = "Quit";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (IsBlank(s.front()))) {
-    s.remove_prefix(1);
-  }
-  while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) {
-    s.remove_suffix(1);
-  }
-  return s;
-}
 
 // Parses one non-blank, non-comment line. Returns an error message or "".
 std::string ParseLine(std::string_view line, std::uint64_t previous, ReplayPress& press) {
@@ -70,11 +61,8 @@ bool ParseReplay(std::string_view text, std::vector<ReplayPress>& presses, Repla
   presses.clear();
   int lineNumber = 0;
   std::uint64_t previous = 0;
-  while (!text.empty()) {
+  for (const std::string_view raw : Lines(text)) {
     ++lineNumber;
-    const std::size_t end = text.find('\n');
-    const std::string_view raw = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     const std::string_view line = Trim(raw);
     if (line.empty() || line.front() == '#') {
       continue;

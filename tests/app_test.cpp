@@ -17,6 +17,7 @@
 #include "app/run.h"
 #include "host/picture/png.h"
 #include "platform/replay.h"
+#include "platform/text_lines.h"
 #include "platform/version.h"
 #include "run_binary.h"
 #include "tests/test_machine.h"
@@ -152,6 +153,31 @@ TEST(ReplayScript, ParsesKeysCommentsAndBlankLines) {
       {70, {}, true},
   };
   EXPECT_EQ(presses, expected);
+}
+
+// The replay script and the settings file split and trim their lines alike:
+// each line once, the last one with or without its end, blank ones kept
+// (they count in line numbers).
+TEST(TextLines, EachLineOnceTrimmedOfBlanksAndCarriageReturn) {
+  const struct {
+    const char* text;
+    std::vector<std::string> lines;  // trimmed
+  } cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\n", {"a"}},
+      {"\n", {""}},
+      {"a\n\n b\t", {"a", "", "b"}},
+      {" a b \r\n\tc\r\n", {"a b", "c"}},
+      {"\r", {""}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> lines;
+    for (const std::string_view line : platform::Lines(c.text)) {
+      lines.emplace_back(platform::Trim(line));
+    }
+    EXPECT_EQ(lines, c.lines) << platform::Quoted(c.text);
+  }
 }
 
 TEST(ReplayScript, BadLinesNameTheLineAndTheFault) {

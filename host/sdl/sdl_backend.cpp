@@ -21,15 +21,12 @@ constexpr char kNoDisplay[] =
 // A player would see nothing, so those count only when asked for by name
 // (SDL_VIDEODRIVER=dummy, as the tests do).
 bool DisplayFound() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr) {
-    return false;
-  }
-  if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) {
+  if (DriverDrawsOnScreen()) {
     return true;
   }
+  const char* driver = SDL_GetCurrentVideoDriver();
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-  return asked != nullptr && std::strstr(asked, driver) != nullptr;
+  return driver != nullptr && asked != nullptr && std::strstr(asked, driver) != nullptr;
 }
 
 // On a desktop without X11 or Wayland there is nothing to open. Saying so

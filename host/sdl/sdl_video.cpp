@@ -9,18 +9,13 @@
 
 namespace kelvomar::host {
 
-namespace {
-
 using platform::Page;
 
-// SDL's dummy and offscreen drivers have no display to wait for.
-bool DriverHasDisplay() {
+bool DriverDrawsOnScreen() {
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver != nullptr && std::strcmp(driver, "dummy") != 0 &&
          std::strcmp(driver, "offscreen") != 0;
 }
-
-}  // namespace
 
 std::unique_ptr<SdlVideo> SdlVideo::Open(const VideoSettings& settings, std::string& error) {
   std::unique_ptr<SdlVideo> video(new SdlVideo());
@@ -71,7 +66,8 @@ void SdlVideo::ShowIcon(const RgbaPicture& icon) {
 }
 
 bool SdlVideo::OpenRenderer(std::string& error) {
-  const Uint32 vsync = DriverHasDisplay() ? SDL_RENDERER_PRESENTVSYNC : 0;
+  // Only a real screen has a refresh to wait for.
+  const Uint32 vsync = DriverDrawsOnScreen() ? SDL_RENDERER_PRESENTVSYNC : 0;
   renderer_ = SDL_CreateRenderer(window_, -1, vsync);
   if (renderer_ == nullptr) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();

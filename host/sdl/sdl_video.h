@@ -34,6 +34,10 @@ struct VideoSettings {
   RgbaPicture icon;  // the window's icon; none when empty
 };
 
+// Whether SDL's video driver draws on a real screen: its dummy and offscreen
+// drivers draw into memory (SDL's video must be initialised).
+bool DriverDrawsOnScreen();
+
 class SdlVideo final : public Display {
  public:
   // Opens the window (SDL's video must be initialised). On failure returns

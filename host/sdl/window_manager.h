@@ -2,7 +2,7 @@
 // Whether the desktop's window manager will put a window in full screen when
 // asked. On X11 with no window manager, or one that ignores the request,
 // asking changes nothing on the screen while SDL believes the window now
-// covers it; there the window host makes itself full screen instead.
+// covers it; there the window makes itself full screen instead.
 
 struct SDL_Window;
 
