@@ -84,11 +84,13 @@ struct CountingDisplay final : host::Display {
   int toggles = 0;
   std::vector<platform::Page> saved;  // F12's pictures
   std::vector<bool> pausedShown;      // what ShowPaused was told, in order
+  std::vector<platform::Page> last;   // the pages the program ended on
   void Present(const platform::Page&, bool) override { ++presents; }
   void ToggleFullscreen() override { ++toggles; }
   double RefreshHz() const override { return 50; }
   void SavePicture(const platform::Page& page) override { saved.push_back(page); }
   void ShowPaused(bool paused) override { pausedShown.push_back(paused); }
+  void ShowLast(const platform::Page& page) override { last.push_back(page); }
 };
 
 struct LoggingSpeaker final : host::Speaker {
@@ -465,6 +467,53 @@ TEST(ScreenshotFiles, EachPictureTakesTheFirstFreeNameAndHoldsTheRawPage) {
   host::ScreenshotFiles nowhere(dir.File("no/such/folder"), err.file());
   nowhere.Save(page);
   EXPECT_NE(err.Text().find("kelvomar: no screenshot: "), std::string::npos) << err.Text();
+}
+
+// The sound file hears the game's speaker on the virtual clock: each tone
+// and silence with its moment. A pause silences only the real speaker (the
+// virtual clock stands still, the tone goes on after it), so the listener
+// hears nothing of it.
+TEST(PacedHost, TheToneListenerHearsTheGamesSpeakerOnTheVirtualClock) {
+  struct Heard final : host::ToneListener {
+    std::vector<std::string> events;
+    void ToneStarted(std::uint64_t atUs, int hz, std::uint64_t lengthUs) override {
+      events.push_back(std::to_string(atUs) + " tone " + std::to_string(hz) + " " +
+                       std::to_string(lengthUs));
+    }
+    void ToneSilenced(std::uint64_t atUs) override {
+      events.push_back(std::to_string(atUs) + " silence");
+    }
+  } heard;
+  ScriptedHost h({2.0, false, nullptr, &heard});  // real time at twice the speed
+  NoPresses presses;
+  platform::Page page;
+  h.host.Sync(0, page, presses);
+  h.host.StartTone(0, 1000, 100'000);
+  h.events.script = {{0, HostKey(KeyAction::kPause)}, {0, Key(PcKey::Character('q'))}};
+  h.events.batch = 0;
+  h.events.pauseUs = 1'000'000;
+  h.host.Sync(8'000, page, presses);
+  EXPECT_EQ(h.speaker.silences, 1);  // the real speaker fell silent for the pause
+  h.host.StartTone(8'000, 500, 20'000);
+  h.host.SilenceTone(13'000);  // the break key
+  EXPECT_EQ(heard.events, (std::vector<std::string>{"0 tone 1000 100000", "8000 tone 500 20000",
+                                                    "13000 silence"}));
+  EXPECT_EQ(h.speaker.tones.back().lengthUs, 10'000u);  // the real speaker's length
+}
+
+// When the program ends, the speaker falls silent and the display is given
+// the page the program left (the page's canvas keeps showing it).
+TEST(PacedHost, FinishingSilencesTheSpeakerAndLeavesTheLastPage) {
+  ScriptedHost h;
+  NoPresses presses;
+  platform::Page page;
+  h.host.Sync(0, page, presses);
+  h.host.StartTone(0, 1000, 100'000);
+  page.SetPixel(7, 7, 1);
+  h.host.Finish(page);
+  EXPECT_EQ(h.speaker.silences, 1);
+  ASSERT_EQ(h.display.last.size(), 1u);
+  EXPECT_TRUE(h.display.last[0] == page);
 }
 
 TEST(PacedHost, ClosingTheWindowEndsTheProgram) {

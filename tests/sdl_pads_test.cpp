@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/sdl/sdl_events.h"
+#include "tests/sdl_dummy_drivers.h"
 
 namespace kelvomar {
 namespace {
@@ -29,13 +30,7 @@ std::vector<HostEvent> Drain(host::SdlEvents& events) {
   return got;
 }
 
-struct SdlOnDummyDrivers : ::testing::Test {
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  }
-  void TearDown() override { SDL_Quit(); }
-};
+using tests::SdlOnDummyDrivers;
 
 TEST_F(SdlOnDummyDrivers, APadPlaysTheWholeGameThroughOneTable) {
   host::SdlEvents events;
