@@ -155,10 +155,10 @@ int Run(const Options& options, std::FILE* err, std::uint64_t startUs) {
     return kExitBadInput;
   }
   // The headless run never waits for real time.
-  auto host = std::make_unique<host::PacedHost>(
+  auto paced = std::make_unique<host::PacedHost>(
       *backend, host::PaceSettings{options.speed, options.headless || options.unpaced, pace.get(),
                                    sound ? &*sound : nullptr});
-  pc.host = host.get();
+  pc.host = paced.get();
   pc.trace = trace.get();
   pc.record = record.get();
   pc.until = options.until.value_or(options.headless ? kHeadlessDefaultUntil : UINT64_MAX);
@@ -176,12 +176,14 @@ int Run(const Options& options, std::FILE* err, std::uint64_t startUs) {
     // they are what shows how it came to this.
     status = InternalError(err);
   }
-  host->Finish(machine->page());
+  paced->Finish(machine->page());
   if (!options.headless && !options.statePath.empty()) {
     RememberWindow(options.statePath, started, backend->Window(), err);
   }
-  host.reset();
-  backend.reset();  // closes the window and releases the audio device
+  // The host goes first, then the parts it drove: the window closes and the
+  // audio device is let go. The machine calls on neither again.
+  paced.reset();
+  backend.reset();
   if (options.stats) {
     const std::uint64_t endUs = host::SteadyClock::Now();
     const RunFigures figures{static_cast<double>(endUs - startUs) / 1e6,

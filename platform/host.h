@@ -1,6 +1,7 @@
 #pragma once
-// The real machine under the emulated PC, seen from the platform's side. Two
-// hosts implement it: the SDL2 window and the headless runner. Everything
+// The real machine under the emulated PC, seen from the platform's side. The
+// program's one host (the paced host, over the window's, the page's or the
+// headless run's parts) implements it; so do the tests' hosts. Everything
 // above this interface is deterministic; the host brings real time, real
 // keys, real sound and a real screen.
 
