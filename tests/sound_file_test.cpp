@@ -217,10 +217,10 @@ TEST(SoundFile, TheBreakKeySilencesTheFileAtItsMoment) {
   // Without the break the tone sounds on past the later check point: the
   // break cut a tone short.
   EXPECT_GT(Periods(played, breakFrame + SquareWave::kRampFrames, laterFrame), 20);
-  // With it: the same sound up to the break's frame, then the fade, then
-  // nothing.
-  EXPECT_TRUE(std::equal(played.begin(), played.begin() + static_cast<std::ptrdiff_t>(breakFrame),
-                         broken.begin()));
+  // With it: the same sound up to the break's frame, the fade from that
+  // very frame, then nothing.
+  const auto parted = std::mismatch(played.begin(), played.end(), broken.begin(), broken.end());
+  EXPECT_EQ(parted.first - played.begin(), static_cast<std::ptrdiff_t>(breakFrame));
   EXPECT_FALSE(Quiet(broken[breakFrame - 1]) && Quiet(broken[breakFrame - 2]));
   for (std::uint64_t f = breakFrame + SquareWave::kRampFrames; f < laterFrame; ++f) {
     ASSERT_EQ(broken[f], 0) << "frame " << f << ", the break at frame " << breakFrame;
