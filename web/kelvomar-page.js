@@ -103,17 +103,40 @@
   }
 
   // Host difference: Tab never reaches the game here. It moves between the
-  // buttons, and a focused button or list takes Enter, Space and the cursor
-  // keys, so that the keyboard reaches every control.
+  // controls, and a control reached by Tab takes Enter, Space and the
+  // cursor keys, so that the keyboard reaches every control. A control
+  // clicked or touched takes none of them: it gives the keyboard back to the
+  // game at the next key, and Escape always does.
+  let clicked = false;  // the control with the focus got it from a click
+  document.addEventListener('pointerdown', () => { clicked = true; }, true);
+
   function isControlsKey(e) {
-    if (e.key === 'Tab') return true;
+    if (e.key === 'Tab') {
+      clicked = false;
+      return true;
+    }
     const target = e.target;
     const onControl = target instanceof HTMLButtonElement || target instanceof HTMLSelectElement;
+    if (onControl && (clicked || e.key === 'Escape')) {
+      target.blur();
+      return false;
+    }
     return onControl && (e.key === 'Enter' || e.key === ' ' || e.key.startsWith('Arrow'));
+  }
+
+  // The keys pressed before the first run is under way, kept by index.html.
+  let early = window.kelvomarEarlyKeys || null;
+
+  function handOverEarlyKeys() {
+    if (!early) return;
+    early.stop();
+    for (const e of early.keys) press(e.key, e.code, modsOf(e), e.repeat);
+    early = null;
   }
 
   window.addEventListener('keydown', (e) => {
     if (isControlsKey(e)) { startSound(); return; }
+    if (early) { startSound(); return; }  // kept for the first run
     if (press(e.key, e.code, modsOf(e), e.repeat)) e.preventDefault();
   }, true);
 
@@ -385,6 +408,10 @@
   function status(text) { $('status').textContent = text; }
 
   function fail(text) {
+    if (early) {  // nothing will run: the browser's keys are its own again
+      early.stop();
+      early = null;
+    }
     document.body.classList.add('failed');
     $('message').textContent = text;
     status('');
@@ -503,6 +530,7 @@
     summaryLine = '';
     events.length = 0;
     running = true;
+    handOverEarlyKeys();  // the first run's first check points see them
     watching = mode.kind === 'watch';
     // A game the player plays is kept as it is played; one replayed from the
     // address or watched is not theirs.

@@ -23,15 +23,16 @@ function recordedKeys(text) {
 }
 
 // A page that notes, for each key press, whether the page took it from the
-// browser; the note then keeps the browser itself from acting on the key,
-// so that the test's browser is not reloaded, zoomed or printed from.
+// browser; the note then keeps the browser itself from acting on the key
+// (Tab aside), so that the test's browser is not reloaded, zoomed or printed
+// from.
 async function watchedPage(query) {
   const page = await web.browser.newPage();
   await page.addInitScript(() => {
     window.keys = [];
     window.addEventListener('keydown', (e) => {
       window.keys.push({ key: e.key, taken: e.defaultPrevented });
-      e.preventDefault();
+      if (e.key !== 'Tab') e.preventDefault();
     });
   });
   await page.goto(web.url + query);
@@ -54,5 +55,65 @@ test('every key the browser needs stays the browser\'s, and the game keeps its o
     JSON.stringify(keys));
   const recording = (await download(page, 'Save recording', files.folder)).bytes.toString();
   assert.deepEqual(recordedKeys(recording), ['n', 'Up', 'F1', 'Break']);
+  await page.close();
+});
+
+test('keys pressed while the page loads all reach the game, in order, and F5 does not reload', async () => {
+  const page = await web.browser.newPage();
+  await page.addInitScript(() => {
+    sessionStorage.setItem('loads', String(Number(sessionStorage.getItem('loads') || 0) + 1));
+  });
+  // The program arrives late, as on a slow network: every key below is
+  // pressed while the page is still loading.
+  await page.route('**/kelvomar.wasm', async (route) => {
+    await new Promise((done) => setTimeout(done, 500));
+    await route.continue();
+  });
+  // Navigation counts from the moment the new page is there to take a key:
+  // its document has begun (before that, a key has no page to go to).
+  await page.goto(`${web.url}?speed=4`, { waitUntil: 'commit' });
+  await page.waitForFunction(() => document.head !== null, null, { polling: 1 });
+  const navigated = Date.now();
+  const timed = [[0, 'n'], [20, 'F10'], [50, 'ArrowUp'], [100, 'ArrowDown'], [120, 'F5']];
+  for (const [ms, key] of timed) {
+    await page.waitForTimeout(Math.max(0, navigated + ms - Date.now()));
+    await page.keyboard.press(key);
+  }
+  await page.waitForFunction(() => document.getElementById('picture').width > 0);
+  await page.waitForTimeout(1000);
+  const recording = (await download(page, 'Save recording', files.folder)).bytes.toString();
+  assert.deepEqual(recordedKeys(recording), ['n', 'F10', 'Up', 'Down', 'F5']);
+  assert.equal(await page.evaluate(() => sessionStorage.getItem('loads')), '1', 'the page was reloaded');
+  await page.close();
+});
+
+test('after a click on a button or the palette, the game\'s keys reach the game; Escape gives them back; Tab moves', async () => {
+  const page = await watchedPage('?speed=4');
+  await page.keyboard.press('n');
+  await page.waitForTimeout(3000);
+  const controls = ['Full screen', 'Save picture', 'Sound off', 'Sound on'];
+  const expected = ['n'];
+  for (const name of controls) {
+    await page.getByRole('button', { name, exact: true }).click();
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('F10');
+    expected.push('Up', 'F10');
+  }
+  // The list opened by a click and closed on the same palette: no change.
+  await page.locator('#palette').click();
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('ArrowUp');
+  await page.keyboard.press('F10');
+  expected.push('Up', 'F10');
+  // Tab reaches a control, which then takes the cursor keys; Escape gives
+  // the keyboard back to the game.
+  await page.keyboard.press('Tab');
+  assert.notEqual(await page.evaluate(() => document.activeElement.tagName), 'BODY');
+  await page.keyboard.press('Escape');
+  await page.keyboard.press('ArrowDown');
+  expected.push('Escape', 'Down');
+  await page.waitForTimeout(500);
+  const recording = (await download(page, 'Save recording', files.folder)).bytes.toString();
+  assert.deepEqual(recordedKeys(recording), expected);
   await page.close();
 });
