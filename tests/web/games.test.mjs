@@ -6,7 +6,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  download, ended, pageDifference, readPng, runNative, scratch, start,
+  download, ended, pageDifference, readPng, running, runNative, scratch, start,
 } from './browser.mjs';
 
 let web;
@@ -21,10 +21,6 @@ after(async () => {
   await web.close();
   files.remove();
 });
-
-function running(page) {
-  return page.waitForFunction(() => document.getElementById('picture').width > 0);
-}
 
 // A page with no kept games, running a new game at the given speed.
 async function freshPage(query) {

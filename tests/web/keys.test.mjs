@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { download, scratch, start } from './browser.mjs';
+import { download, recordedKeys, scratch, start } from './browser.mjs';
 
 let web;
 let files;
@@ -16,11 +16,6 @@ after(async () => {
   await web.close();
   files.remove();
 });
-
-// The keys of a recording, in order.
-function recordedKeys(text) {
-  return text.split('\n').filter((l) => /^\d+ /.test(l)).map((l) => l.split(' ')[1]);
-}
 
 // A page that notes, for each key press, whether the page took it from the
 // browser; the note then keeps the browser itself from acting on the key
