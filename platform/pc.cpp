@@ -6,7 +6,11 @@
 namespace kelvomar::platform {
 
 Pc::Pc(PcOptions options)
-    : host_(*options.host),
+    : host_(options.handOverAt != 0 ? &unseen_ : options.host),
+      handOverHost_(*options.host),
+      log_(options.handOverAt != 0 ? nullptr : options.log),
+      handOverLog_(options.log),
+      handOverAt_(options.handOverAt),
       trace_(options.trace),
       record_(options.record),
       costs_(options.costs),
@@ -24,6 +28,9 @@ void Pc::RefreshAttention() {
   attentionAt_ = until_;
   if (replayNext_ < replay_.size()) {
     attentionAt_ = std::min(attentionAt_, replay_[replayNext_].checkPoint);
+  }
+  if (handOverAt_ != 0) {
+    attentionAt_ = std::min(attentionAt_, handOverAt_);
   }
   if (deferred_.count != 0 || endDeferred_ || keyboard_.HasDispatch()) {
     attentionAt_ = std::min(attentionAt_, checkPoints_ + 1);
@@ -79,9 +86,21 @@ void Pc::CheckPointSlow() {
   if (keyboard_.HasDispatch()) {
     Dispatch();
   }
+  if (handOverAt_ != 0 && checkPoints_ >= handOverAt_) {
+    HandOver();
+  }
   if (checkPoints_ >= until_) {
     throw RunLimitReached{};
   }
+}
+
+// The unseen stretch is over: the host sees the page as it stands after this
+// check point, outside it, so that what it delivers now arrives at the next.
+void Pc::HandOver() {
+  handOverAt_ = 0;
+  host_ = &handOverHost_;
+  log_ = handOverLog_;
+  SyncHost();
 }
 
 void Pc::Dispatch() {
@@ -96,7 +115,10 @@ void Pc::Dispatch() {
 }
 
 void Pc::SyncHost() {
-  const SyncResult result = host_.Sync(clockUs_, screen_.page(), deferred_);
+  if (log_ != nullptr) {
+    log_->Reached(checkPoints_, clockUs_);
+  }
+  const SyncResult result = host_->Sync(clockUs_, screen_.page(), deferred_);
   syncAtUs_ = std::max(result.nextSyncUs, clockUs_ + 1);
   endDeferred_ = endDeferred_ || (result.endRequested && !inCheckPoint_);
   if (inCheckPoint_) {
@@ -115,10 +137,14 @@ void Pc::SyncHost() {
 // the next), and recorded there as "Quit", so that the recording replays to
 // the same end.
 void Pc::EndAtHostRequest() {
+  const ReplayPress quit{checkPoints_, {}, true};
   if (record_ != nullptr) {
-    WriteReplayLine(record_, {checkPoints_, {}, true});
+    WriteReplayLine(record_, quit);
   }
-  EndProgram();
+  if (log_ != nullptr) {
+    log_->Delivered(quit);
+  }
+  End(EndReason::kHostRequest);
 }
 
 void Pc::DeliverDeferred() {
@@ -138,8 +164,11 @@ void Pc::Press(PcKey key) {
   if (record_ != nullptr) {
     WriteReplayLine(record_, {at, key});
   }
+  if (log_ != nullptr) {
+    log_->Delivered({at, key});
+  }
   if (keyboard_.Press(key)) {
-    host_.SilenceTone(clockUs_);  // Ctrl+Break silences the speaker at once
+    host_->SilenceTone(clockUs_);  // Ctrl+Break silences the speaker at once
     toneEndUs_ = std::min(toneEndUs_, clockUs_);
   }
   AttendToDispatch();
@@ -340,11 +369,11 @@ void Pc::StartTone(int hz, int ticks) {
   if (keyboard_.TakeBreak()) {
     Newline();
     screen_.Print("*Break*");
-    EndProgram();
+    End(EndReason::kBreak);
   }
   const std::uint64_t length = TicksToMicroseconds(ticks);
   toneEndUs_ = clockUs_ + length;
-  host_.StartTone(clockUs_, hz, length);
+  host_->StartTone(clockUs_, hz, length);
 }
 
 void Pc::PlayTone(int hz, int ticks) {
@@ -374,9 +403,12 @@ float Pc::NextRandom() {
 
 // ---- Program end --------------------------------------------------------------
 
-void Pc::EndProgram() {
+void Pc::EndProgram() { End(EndReason::kEndProgram); }
+
+void Pc::End(EndReason reason) {
+  endReason_ = reason;
   if (trace_.enabled()) Trace("EndProgram").End();
-  host_.SilenceTone(clockUs_);
+  host_->SilenceTone(clockUs_);
   toneEndUs_ = std::min(toneEndUs_, clockUs_);
   screen_.Clear();  // restoring the start-up display mode clears it
   throw ProgramEnd{};

@@ -16,6 +16,7 @@
 #include "platform/host.h"
 #include "platform/image.h"
 #include "platform/keyboard.h"
+#include "platform/play_log.h"
 #include "platform/random.h"
 #include "platform/replay.h"
 #include "platform/screen.h"
@@ -30,12 +31,28 @@ struct ProgramEnd {};
 // Thrown by the check point that reaches the run limit (--until).
 struct RunLimitReached {};
 
+// Why the program ended, once ProgramEnd is thrown.
+enum class EndReason : std::uint8_t {
+  kRunning,      // it has not ended (a run limit is no end of the program)
+  kEndProgram,   // the game called EndProgram
+  kBreak,        // the break key, taken at a tone request
+  kHostRequest,  // the host asked: the window closed, a signal ("Quit")
+};
+
 struct PcOptions {
   Host* host = nullptr;                // required
   std::FILE* trace = nullptr;          // trace lines, or none
   std::FILE* record = nullptr;         // a recording: the version line, then every delivered press
+  PlayLog* log = nullptr;              // told of every delivered press and of how far the game ran
   std::uint64_t until = UINT64_MAX;    // stop after this check point
   std::vector<ReplayPress> replay{};   // presses in check point order, delivered at them
+  // The run is unseen up to and including this check point: no host (no
+  // picture, no pacing, no keys or tones of its own) and no log, as fast as
+  // the machine goes. Right after it, where a run limit of the same number
+  // stops (its presses and handlers done; a handler's own check points count
+  // with it), the host is called for the first time, and from then on it
+  // and the log see the run as usual. 0: the host and the log from the start.
+  std::uint64_t handOverAt = 0;
   Costs costs = kDefaultCosts;
 };
 
@@ -110,6 +127,9 @@ class Pc final : private PressSink {
   std::uint64_t clockUs() const { return clockUs_; }
   bool ToneSounding() const { return clockUs_ < toneEndUs_; }
   std::uint64_t toneEndUs() const { return toneEndUs_; }
+  EndReason endReason() const { return endReason_; }
+  // Still short of the hand-over: the host has not been called yet.
+  bool Unseen() const { return handOverAt_ != 0; }
 
  private:
   void CheckPointSlow();
@@ -131,7 +151,9 @@ class Pc final : private PressSink {
   void Newline();
   void StartTone(int hz, int ticks);
   void DeliverDeferred();
+  void HandOver();
   [[noreturn]] void EndAtHostRequest();
+  [[noreturn]] void End(EndReason reason);
 
   // Presses a host hands over during a tone wait, outside any check point,
   // wait here for the next check point, so that a recorded game replays
@@ -150,7 +172,13 @@ class Pc final : private PressSink {
     int count = 0;
   };
 
-  Host& host_;
+  Host* host_;  // the silent host until the hand-over
+  SilentHost unseen_;
+  Host& handOverHost_;
+  PlayLog* log_;
+  PlayLog* handOverLog_;
+  std::uint64_t handOverAt_;
+  EndReason endReason_ = EndReason::kRunning;
   TraceWriter trace_;
   std::FILE* record_;
   Costs costs_;

@@ -105,11 +105,11 @@ constexpr std::string_view kHeaderStart = "# kelvomar ";
 constexpr std::size_t kLongestVersion = 32;
 }  // namespace
 
-void WriteReplayHeader(std::FILE* out) {
-  const std::string_view version = ProgramVersion();
-  std::fprintf(out, "%.*s%.*s\n", static_cast<int>(kHeaderStart.size()), kHeaderStart.data(),
-               static_cast<int>(version.size()), version.data());
+std::string ReplayHeader() {
+  return std::string(kHeaderStart) + std::string(ProgramVersion()) + "\n";
 }
+
+void WriteReplayHeader(std::FILE* out) { std::fputs(ReplayHeader().c_str(), out); }
 
 std::string RecordedVersion(std::string_view text) {
   const std::string_view line = Trim(text.substr(0, text.find('\n')));
@@ -125,11 +125,18 @@ std::string RecordedVersion(std::string_view text) {
   return std::string(version);
 }
 
-void WriteReplayLine(std::FILE* out, const ReplayPress& press) {
+std::size_t FormatReplayLine(const ReplayPress& press, char (&line)[kReplayLineMax]) {
   char buffer[2];
   const std::string_view name = press.quit ? kQuitName : KeyName(press.key, buffer);
-  std::fprintf(out, "%" PRIu64 " %.*s\n", press.checkPoint, static_cast<int>(name.size()),
-               name.data());
+  // At most 20 digits, a blank, a name of at most 9 letters and the newline.
+  const int length = std::snprintf(line, sizeof line, "%" PRIu64 " %.*s\n", press.checkPoint,
+                                   static_cast<int>(name.size()), name.data());
+  return static_cast<std::size_t>(length);
+}
+
+void WriteReplayLine(std::FILE* out, const ReplayPress& press) {
+  char line[kReplayLineMax];
+  std::fwrite(line, 1, FormatReplayLine(press, line), out);
 }
 
 }  // namespace kelvomar::platform

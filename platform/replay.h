@@ -40,13 +40,19 @@ bool ParseReplay(std::string_view text, std::vector<ReplayPress>& presses, Repla
 constexpr std::size_t kQuotedCharacters = 40;
 std::string Quoted(std::string_view text);
 
-// Writes one press as a script line, "CHECKPOINT KEY\n" ("CHECKPOINT Quit\n").
+// One press as a script line, "CHECKPOINT KEY\n" ("CHECKPOINT Quit\n"),
+// written into line; returns its length.
+constexpr std::size_t kReplayLineMax = 32;
+std::size_t FormatReplayLine(const ReplayPress& press, char (&line)[kReplayLineMax]);
+// Writes one press as a script line.
 void WriteReplayLine(std::FILE* out, const ReplayPress& press);
 
 // A recording's first line, a comment to every reader: "# kelvomar VERSION".
 // Where check points fall can change from one version to the next, and with
 // it what a recorded press means, so a recording names the version that made it.
 void WriteReplayHeader(std::FILE* out);
+// That line, with its newline.
+std::string ReplayHeader();
 // The version a script's first line names in that form, or "" when it names
 // none (a script written by hand, say). Only a short run of printable
 // characters counts as a version.
