@@ -89,6 +89,7 @@ constexpr ValuedSetting kValuedSettings[] = {
     {"scale", "a number"},        {"size", "a size WIDTHxHEIGHT"},
     {"scaling", "sharp or nearest"}, {"palette", "white, green or amber"},
     {"speed", "a factor from 0.05 to 100 or max"}, {"volume", "a volume from 0 to 100"},
+    {"site", "an http or https address"},
 };
 
 const ValuedSetting* FindValued(std::string_view name) {
@@ -133,6 +134,40 @@ std::string SetValued(std::string_view name, std::string_view v, Options& o) {
     if (!ParseSpeed(v, o)) return Quoted(v) + " is not a factor from 0.05 to 100, nor max";
   } else if (name == "volume") {
     if (!ParseWholeIn(v, 0, 100, o.volume)) return Quoted(v) + " is not a volume from 0 to 100";
+  } else if (name == "site") {
+    // Only ever printed before a link, never fetched: still, nothing but a
+    // plain web address.
+    if (!recording::IsSiteAddress(v)) return Quoted(v) + " is not an http or https address";
+    o.site = std::string(v);
+  }
+  return {};
+}
+
+// Options that cannot go together, in one line; "" when none clash. The
+// commands on games (--verify, --link, --games) play nothing in a window,
+// and --resume plays the game it finds.
+std::string Clash(const Options& o) {
+  const std::pair<bool, const char*> commands[] = {{!o.verifySource.empty(), "--verify"},
+                                                   {!o.linkSource.empty(), "--link"},
+                                                   {o.games, "--games"},
+                                                   {o.resume, "--resume"}};
+  const std::pair<bool, const char*> runs[] = {
+      {!o.replayPath.empty(), "--replay"},         {o.headless, "--headless"},
+      {!o.recordPath.empty(), "--record"},         {!o.tracePath.empty(), "--trace"},
+      {!o.screenshotPath.empty(), "--screenshot"}, {!o.wavPath.empty(), "--wav"},
+      {o.until.has_value(), "--until"},            {o.stats, "--stats"}};
+  const char* command = nullptr;
+  for (const auto& [given, name] : commands) {
+    if (!given) continue;
+    if (command != nullptr) return std::string(command) + " and " + name + " cannot be combined";
+    command = name;
+  }
+  if (command == nullptr) return {};
+  const bool resume = o.resume;
+  for (const auto& [given, name] : runs) {
+    const bool fits = resume && std::string_view(name) != "--replay" &&
+                      std::string_view(name) != "--headless";
+    if (given && !fits) return std::string(command) + " and " + name + " cannot be combined";
   }
   return {};
 }
@@ -140,8 +175,10 @@ std::string SetValued(std::string_view name, std::string_view v, Options& o) {
 }  // namespace
 
 std::string SetSetting(std::string_view name, std::string_view value, Options& options) {
-  if (name == "fullscreen" || name == "mute") {
-    bool& target = name == "fullscreen" ? options.fullscreen : options.mute;
+  if (name == "fullscreen" || name == "mute" || name == "keep") {
+    bool& target = name == "fullscreen" ? options.fullscreen
+                   : name == "mute"     ? options.mute
+                                        : options.keep;
     return ParseYesNo(value, target) ? "" : Quoted(value) + " is neither yes nor no";
   }
   if (FindValued(name) == nullptr) {
@@ -171,7 +208,8 @@ std::string UsageText() {
          "                         $XDG_CONFIG_HOME/kelvomar/kelvomar.conf\n"
          "Either host:\n"
          "  --record FILE          write every key press as a replay script\n"
-         "  --replay FILE          deliver the presses of a replay script (at most 4 MiB)\n"
+         "  --replay FILE|LINK     deliver the presses of a replay script (at most 4 MiB)\n"
+         "                         or of a link\n"
          "  --trace FILE           write the trace of every platform operation\n"
          "  --screenshot FILE      at the end, write the page as a PNG\n"
          "  --wav FILE             write the run's sound as a WAV file (48 kHz, mono)\n"
@@ -179,13 +217,27 @@ std::string UsageText() {
          "  --headless             no window, no sound, unpaced\n"
          "  --until N              stop after check point N (headless default 1000000)\n"
          "  --help, --version      this text, the version\n"
+         "Games as their presses:\n"
+         "  --no-keep              keep no file of this game (a window's games are kept\n"
+         "                         in $XDG_DATA_HOME/kelvomar/games as they are played)\n"
+         "  --games                list the kept games, newest first\n"
+         "  --resume               continue the newest kept game that F5 or the break key\n"
+         "                         did not end, from where it stopped\n"
+         "  --verify FILE|LINK     play a game headless to its end and print its summary:\n"
+         "                         score S submarines K checkpoints N seconds T end E page H\n"
+         "  --link FILE|LINK       print a link that holds the whole game\n"
+         "  --site URL             the page's address in links (default\n"
+         "                         http://127.0.0.1:8080/)\n"
+         "A LINK is the page's address with #g= and the packed presses, or the part\n"
+         "from g=.\n"
          "\n"
          "The settings file holds 'name = value' lines named as the window's options\n"
          "(scale, size, fullscreen, scaling, palette, mute, volume, speed; fullscreen\n"
-         "and mute take yes or no); the command line overrides it, and the program\n"
-         "never writes it. What the player changes in the window (full screen, the\n"
-         "size dragged to) is remembered in $XDG_STATE_HOME/kelvomar/window.state and\n"
-         "used when neither the settings nor the command line say otherwise.\n"
+         "and mute take yes or no), keep (yes or no) and site; the command line\n"
+         "overrides it, and the program never writes it. What the player changes in the\n"
+         "window (full screen, the size dragged to) is remembered in\n"
+         "$XDG_STATE_HOME/kelvomar/window.state and used when neither the settings nor\n"
+         "the command line say otherwise.\n"
          "\n"
          "Exit status: 0 the program ended, 1 the host could not start,\n"
          "2 a bad command line, replay script or output file, 3 an internal error.\n";
@@ -240,6 +292,17 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Options& s
       }
     } else if (arg == "--stats") {
       if (!flag(o.stats)) return fail(name + " takes no value");
+    } else if (arg == "--games") {
+      if (!flag(o.games)) return fail(name + " takes no value");
+    } else if (arg == "--resume") {
+      if (!flag(o.resume)) return fail(name + " takes no value");
+    } else if (arg == "--no-keep") {
+      bool noKeep = false;
+      if (!flag(noKeep)) return fail(name + " takes no value");
+      o.keep = false;
+    } else if (arg == "--verify" || arg == "--link") {
+      if (!takeValue(v) || v.empty()) return fail(name + " needs a file name or a link");
+      (arg == "--verify" ? o.verifySource : o.linkSource) = std::string(v);
     } else if (arg == "--until") {
       std::uint64_t n = 0;
       if (!takeValue(v)) return fail(name + " needs a check point number");
@@ -268,6 +331,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Options& s
     } else {
       return fail("unexpected argument " + Quoted(name) + ": the game takes no arguments");
     }
+  }
+  if (std::string clash = Clash(o); !clash.empty()) {
+    return fail(clash);
   }
   result.ok = true;
   return result;

@@ -8,6 +8,7 @@
 
 #include "host/picture/picture.h"
 #include "host/sound/square_wave.h"
+#include "recording/link.h"
 
 namespace kelvomar::app {
 
@@ -55,6 +56,14 @@ struct Options {
   std::string screenshotPath;
   std::string wavPath;  // the run's sound as a WAV file
   bool stats = false;   // a report of the pace on standard error at exit
+
+  // Games as their presses. replayPath may hold a link as well.
+  bool keep = true;          // a window's game is kept in the games' folder
+  bool resume = false;       // continue the newest kept game that did not end
+  bool games = false;        // list the kept games
+  std::string verifySource;  // a file or a link: play it headless, print its summary
+  std::string linkSource;    // a file or a link: print the link that holds it
+  std::string site = std::string(recording::kDefaultSite);  // where a link leads
 };
 
 struct ParseResult {
@@ -67,10 +76,11 @@ struct ParseResult {
 // gave): whatever the command line says wins.
 ParseResult ParseCommandLine(int argc, const char* const* argv, const Options& start = {});
 
-// One window setting, by its long option's name without the dashes ("scale",
-// "size", "fullscreen", "scaling", "palette", "mute", "volume", "speed"),
-// with a value as the settings file writes it (flags take yes or no).
-// Returns "" when taken, else what is wrong, in one line.
+// One setting, by its long option's name without the dashes: a window's
+// ("scale", "size", "fullscreen", "scaling", "palette", "mute", "volume",
+// "speed"), "site", or "keep" (which --no-keep turns off); with a value as
+// the settings file writes it (flags take yes or no). Returns "" when
+// taken, else what is wrong, in one line.
 std::string SetSetting(std::string_view name, std::string_view value, Options& options);
 std::string UsageText();
 

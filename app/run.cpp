@@ -2,15 +2,18 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "app/game_commands.h"
+#include "app/game_source.h"
+#include "app/games_folder.h"
 #include "app/output_file.h"
 #include "app/settings.h"
 #include "app/stats_report.h"
-#include "app/text_file.h"
 #include "app/window.h"
 #include "app/window_state.h"
 #include "game/game.h"
@@ -22,37 +25,12 @@
 #include "host/picture/png.h"
 #include "platform/pc.h"
 #include "platform/version.h"
+#include "recording/kept_game.h"
+#include "recording/summary.h"
 
 namespace kelvomar::app {
 
 namespace {
-
-bool ReadWholeFile(const std::string& path, const std::string& name, std::string& text,
-                   std::string& error) {
-  std::string reason;
-  switch (ReadTextFile(path, kMaxReplayBytes, text, reason)) {
-    case TextRead::kOk: return true;
-    case TextRead::kTooLarge: error = name + ": too large for a replay script (over 4 MiB)"; return false;
-    case TextRead::kMissing:
-    case TextRead::kFailed: break;
-  }
-  error = "cannot read " + name + ": " + reason;
-  return false;
-}
-
-// A script recorded by another version still replays, but its presses may
-// now fall at other moments of the game: say so, in one line.
-void WarnOfOtherVersion(const std::string& path, std::string_view script, std::FILE* err) {
-  const std::string recorded = platform::RecordedVersion(script);
-  const std::string_view running = platform::ProgramVersion();
-  if (recorded.empty() || recorded == running) {
-    return;
-  }
-  std::fprintf(err,
-               "kelvomar: warning: %s: recorded by kelvomar %s, replayed by kelvomar %.*s; "
-               "its presses may fall at other moments\n",
-               path.c_str(), recorded.c_str(), static_cast<int>(running.size()), running.data());
-}
 
 // Called inside a catch block: one line for the exception being handled.
 int InternalError(std::FILE* err) {
@@ -94,22 +72,73 @@ Options WithSettings(const Options& given, int argc, const char* const* argv, st
   return options;
 }
 
-int Run(const Options& options, std::FILE* err, std::uint64_t startUs) {
-  platform::PcOptions pc;
-  if (!options.replayPath.empty()) {
-    const std::string& name = options.replayName.empty() ? options.replayPath : options.replayName;
-    std::string text;
-    std::string error;
-    if (!ReadWholeFile(options.replayPath, name, text, error)) {
+namespace {
+
+// The presses a run delivers from a script or a link, or those of the game
+// it resumes, and where the resumed game had got to. False after saying why
+// on err.
+bool LoadPresses(const Options& options, platform::PcOptions& pc, GameToResume& resumed,
+                 std::FILE* err) {
+  std::string error;
+  if (options.resume) {
+    if (!FindGameToResume(GamesFolder(), resumed, error, err)) {
       std::fprintf(err, "kelvomar: %s\n", error.c_str());
-      return kExitBadInput;
+      return false;
     }
-    platform::ReplayError bad;
-    if (!platform::ParseReplay(text, pc.replay, bad)) {
-      std::fprintf(err, "kelvomar: %s:%d: %s\n", name.c_str(), bad.line, bad.message.c_str());
-      return kExitBadInput;
+    // A closed window's Quit is where the game goes on, not its end.
+    pc.replay = resumed.kept.game.presses;
+    if (!pc.replay.empty() && pc.replay.back().quit) {
+      pc.replay.pop_back();
     }
-    WarnOfOtherVersion(name, text, err);
+    pc.handOverAt = resumed.kept.game.playedTo;
+  } else if (!options.replayPath.empty()) {
+    const std::string& name =
+        options.replayName.empty() ? options.replayPath : options.replayName;
+    recording::KeptGame kept;
+    if (!LoadGame(options.replayPath, name, kept, error, err)) {
+      std::fprintf(err, "kelvomar: %s\n", error.c_str());
+      return false;
+    }
+    pc.replay = std::move(kept.game.presses);
+  }
+  return true;
+}
+
+// A game played in a window is kept in the games' folder as it is played: a
+// new file, or the resumed game's own, continued where its play stopped.
+// Without a file the game plays on, after a warning.
+std::unique_ptr<KeptGameFile> KeepFile(GameToResume& resumed, std::FILE* err) {
+  std::string error;
+  std::unique_ptr<KeptGameFile> file;
+  if (resumed.file != nullptr) {
+    if (resumed.file->CutAt(resumed.kept.continueAt, error)) {
+      file = std::move(resumed.file);
+    }
+  } else {
+    file = KeptGameFile::Create(GamesFolder(), std::time(nullptr), error);
+  }
+  if (file == nullptr) {
+    std::fprintf(err, "kelvomar: warning: this game is not kept: %s\n", error.c_str());
+  }
+  return file;
+}
+
+}  // namespace
+
+int Run(const Options& options, std::FILE* out, std::FILE* err, std::uint64_t startUs) {
+  if (!options.verifySource.empty()) {
+    return VerifyCommand(options.verifySource, out, err);
+  }
+  if (!options.linkSource.empty()) {
+    return LinkCommand(options.linkSource, options.site, out, err);
+  }
+  if (options.games) {
+    return GamesCommand(GamesFolder(), out, err);
+  }
+  platform::PcOptions pc;
+  GameToResume resumed;
+  if (!LoadPresses(options, pc, resumed, err)) {
+    return kExitBadInput;
   }
 
   // The trace and the recording are opened now, so that a bad path is said
@@ -162,6 +191,16 @@ int Run(const Options& options, std::FILE* err, std::uint64_t startUs) {
   pc.trace = trace.get();
   pc.record = record.get();
   pc.until = options.until.value_or(options.headless ? kHeadlessDefaultUntil : UINT64_MAX);
+  // Headless runs keep nothing; --no-keep leaves a resumed game's file as it was.
+  std::unique_ptr<KeptGameFile> keptFile =
+      !options.headless && options.keep ? KeepFile(resumed, err) : nullptr;
+  resumed.file.reset();
+  std::optional<recording::GameKeeper> keeper;
+  if (keptFile != nullptr) {
+    keeper.emplace(*keptFile, pc.handOverAt);
+    if (!options.resume) keeper->Begin();
+    pc.log = &*keeper;
+  }
 
   // The game state is large (its images) and lives on the heap, once.
   auto machine = std::make_unique<platform::Pc>(std::move(pc));
@@ -177,6 +216,16 @@ int Run(const Options& options, std::FILE* err, std::uint64_t startUs) {
     status = InternalError(err);
   }
   paced->Finish(machine->page());
+  if (status == kExitEnded && !options.headless) {
+    // The game's summary: at the end of its kept file, and for the player.
+    const recording::Summary summary = recording::Summarize(*machine, *game);
+    if (keeper) keeper->Finish(summary);
+    std::fprintf(out, "%s\n", recording::FormatSummary(summary).c_str());
+  }
+  if (keptFile != nullptr && !keptFile->error().empty()) {
+    std::fprintf(err, "kelvomar: warning: %s stops short: %s\n", keptFile->path().c_str(),
+                 keptFile->error().c_str());
+  }
   if (!options.headless && !options.statePath.empty()) {
     RememberWindow(options.statePath, started, backend->Window(), err);
   }
@@ -232,7 +281,7 @@ int ParsedMain(int argc, const char* const* argv, std::uint64_t startUs) {
     std::printf("kelvomar %.*s\n", static_cast<int>(version.size()), version.data());
     return kExitEnded;
   }
-  return Run(WithSettings(parsed.options, argc, argv, stderr), stderr, startUs);
+  return Run(WithSettings(parsed.options, argc, argv, stderr), stdout, stderr, startUs);
 }
 
 }  // namespace

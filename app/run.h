@@ -25,9 +25,11 @@ constexpr int kExitInternalError = 3;
 constexpr std::size_t kMaxReplayBytes = 4 * 1024 * 1024;
 
 // The window remembers what the player changed in it in options.statePath
-// at exit, if given; the settings file is only ever read.
+// at exit, if given; the settings file is only ever read. A game played in
+// a window is kept (unless options.keep is off) and its summary printed on
+// out when it ends; --verify, --link and --games print on out.
 // startUs: the program's start on the steady clock, for --stats.
-int Run(const Options& options, std::FILE* err, std::uint64_t startUs = 0);
+int Run(const Options& options, std::FILE* out, std::FILE* err, std::uint64_t startUs = 0);
 
 // The options as the window's remembered state, then the settings file,
 // then the command line (argv, already parsed once into given) set them;

@@ -40,6 +40,8 @@ bool ReadAddress(const char* query, kelvomar::app::Options& options) {
     options.replayName = std::exchange(options.replayPath, kReplayPath);
   }
   options.recordPath = kRecordingPath;
+  // The page keeps its games in the browser, not in a folder of files.
+  options.keep = false;
   return true;
 }
 
@@ -72,7 +74,8 @@ EMSCRIPTEN_KEEPALIVE int kelvomar_web_run(const char* query) {
   }
   // As on the command line: a fault that escapes the run is one line and
   // exit code 3, never an exception thrown into the page's script.
-  return kelvomar::app::Guarded([&options] { return kelvomar::app::Run(options, stderr); }, stderr);
+  return kelvomar::app::Guarded(
+      [&options] { return kelvomar::app::Run(options, stdout, stderr); }, stderr);
 }
 
 // The recording so far, complete on the page's file system.

@@ -29,8 +29,8 @@ class CutAt final : public platform::Host {
     }
     return {};
   }
-  void StartTone(int, std::uint64_t) override {}
-  void SilenceTone() override {}
+  void StartTone(std::uint64_t, int, std::uint64_t) override {}
+  void SilenceTone(std::uint64_t) override {}
 
   void Watch(const platform::Pc& pc, const game::GameState& state) {
     pc_ = &pc;

@@ -60,15 +60,19 @@ struct RunResult {
 // Runs KELVOMAR_BINARY with args; extraEnv entries are "NAME=value";
 // meanwhile, if given, runs in the test while the program does (with its pid);
 // unprivileged runs it as kUnprivilegedUser when the tests run as root.
+// A game played in a window is kept in a scratch folder unless extraEnv
+// names one in XDG_DATA_HOME: never in the home of whoever runs the tests.
 inline RunResult RunKelvomar(const std::vector<std::string>& args,
                              const std::vector<std::string>& extraEnv = {},
                              const std::function<void(pid_t)>& meanwhile = nullptr,
                              bool unprivileged = false) {
   TempDir io;
+  TempDir data;  // the kept games' folder, unless extraEnv names one
   const std::string outPath = io.File("stdout");
   const std::string errPath = io.File("stderr");
   const pid_t pid = fork();
   if (pid == 0) {
+    setenv("XDG_DATA_HOME", data.File("").c_str(), 1);
     for (const auto& e : extraEnv) {
       putenv(const_cast<char*>(e.c_str()));
     }
@@ -76,8 +80,8 @@ inline RunResult RunKelvomar(const std::vector<std::string>& args,
       _exit(127);
     }
     if (unprivileged && geteuid() == 0 &&
-        (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedUser) != 0 ||
-         setuid(kUnprivilegedUser) != 0)) {
+        (!data.GiveToUnprivilegedUser() || setgroups(0, nullptr) != 0 ||
+         setgid(kUnprivilegedUser) != 0 || setuid(kUnprivilegedUser) != 0)) {
       _exit(126);
     }
     alarm(120);  // a program that hangs fails its test instead of the whole run

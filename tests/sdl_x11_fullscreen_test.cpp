@@ -118,7 +118,8 @@ void AltEnterShowsTheWholePage(bool windowManager) {
   const pid_t xvfb = Start("Xvfb " + display + " -screen 0 1280x1024x24 -nolisten tcp", {});
   const std::vector<std::string> env = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
                                         "XDG_CONFIG_HOME=" + dir.File(""),
-                                        "XDG_STATE_HOME=" + dir.File("")};
+                                        "XDG_STATE_HOME=" + dir.File(""),
+                                        "XDG_DATA_HOME=" + dir.File("")};
   bool up = false;
   for (int i = 0; i < 100 && !up; ++i) {
     usleep(50'000);

@@ -79,7 +79,9 @@ grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" \
 man_page="$usr/share/man/man6/kelvomar.6"
 for option in $("$bin" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
   name=${option#--}
-  grep -qE -- "\\\\-\\\\-$name([^a-z-]|\$)" "$man_page" || fail "the manual page lacks $option"
+  # In the manual page a dash inside a name may be written as a minus, \-.
+  grep -qE -- "\\\\-\\\\-${name//-/\\\\?-}([^a-z-]|\$)" "$man_page" ||
+    fail "the manual page lacks $option"
   grep -qE -- "\`--$name([^a-z-]|\$)" "$usr/share/doc/kelvomar/README.md" ||
     fail "the README lacks $option"
 done
