@@ -23,7 +23,7 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVOMAR_FUZZ=ON \
   -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-fuzz -j"$(nproc)"
 
-for target in replay command_line; do
+for target in replay link command_line; do
   work=$(mktemp -d)
   echo "fuzz: ${target}, ${limit[*]}"
   status=0

@@ -1,6 +1,6 @@
 // Fuzz target: the command line. The bytes are split at NUL into arguments;
-// parsing ends with either options inside their ranges or one line that
-// says what is wrong.
+// parsing ends with either options inside their ranges (a link's site a
+// plain web address) or one line that says what is wrong.
 
 #include <cstdint>
 #include <cstdlib>
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const auto& o = result.options;
   if (o.scale < 1 || o.scale > 20 || !(o.speed > 0 && o.speed <= 1000) ||
-      (o.until && *o.until == 0)) {
+      (o.until && *o.until == 0) || !kelvomar::recording::IsSiteAddress(o.site)) {
     std::abort();
   }
   return 0;
