@@ -63,7 +63,11 @@ enum class HostKey : std::int32_t {
   kCapsLock,
   kNumLock,
   kScrollLock,
-  kOther,  // a key with no name here (Home, F13, ...)
+  kPageUp,
+  kPageDown,
+  kHome,
+  kEnd,
+  kOther,  // a key with no name here (Insert, F13, ...)
 };
 
 constexpr HostKey CharacterKey(char c) { return static_cast<HostKey>(c); }

@@ -58,6 +58,10 @@ constexpr auto kSdlKeyNames = std::to_array<std::pair<SDL_Keycode, HostKey>>({
     {SDLK_CAPSLOCK, HostKey::kCapsLock},
     {SDLK_NUMLOCKCLEAR, HostKey::kNumLock},
     {SDLK_SCROLLLOCK, HostKey::kScrollLock},
+    {SDLK_PAGEUP, HostKey::kPageUp},
+    {SDLK_PAGEDOWN, HostKey::kPageDown},
+    {SDLK_HOME, HostKey::kHome},
+    {SDLK_END, HostKey::kEnd},
 });
 
 // When SDL took an event (its timestamp, in SDL's milliseconds), on the
