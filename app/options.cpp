@@ -145,12 +145,14 @@ std::string SetValued(std::string_view name, std::string_view v, Options& o) {
 
 // Options that cannot go together, in one line; "" when none clash. The
 // commands on games (--verify, --link, --games) play nothing in a window,
-// and --resume plays the game it finds.
+// --resume plays the game it finds, and --watch plays one again and again
+// as the watcher moves through it.
 std::string Clash(const Options& o) {
   const std::pair<bool, const char*> commands[] = {{!o.verifySource.empty(), "--verify"},
                                                    {!o.linkSource.empty(), "--link"},
                                                    {o.games, "--games"},
-                                                   {o.resume, "--resume"}};
+                                                   {o.resume, "--resume"},
+                                                   {!o.watchSource.empty(), "--watch"}};
   const std::pair<bool, const char*> runs[] = {
       {!o.replayPath.empty(), "--replay"},         {o.headless, "--headless"},
       {!o.recordPath.empty(), "--record"},         {!o.tracePath.empty(), "--trace"},
@@ -206,6 +208,12 @@ std::string UsageText() {
          "                         (default 1), or max: unpaced\n"
          "  --config FILE          settings from FILE instead of\n"
          "                         $XDG_CONFIG_HOME/kelvomar/kelvomar.conf\n"
+         "Watching:\n"
+         "  --watch GAME           watch GAME (a file, a link or a kept game's number) in\n"
+         "                         the window:\n"
+         "                         Space pauses, Left/Right seek 5 s, Page Up/Page Down\n"
+         "                         a minute, Home/End to the start/end, 1 2 4 8 the speed,\n"
+         "                         T takes the game over; F12 names the check point shown\n"
          "Either host:\n"
          "  --record FILE          write every key press as a replay script\n"
          "  --replay FILE|LINK     deliver the presses of a replay script (at most 4 MiB)\n"
@@ -326,6 +334,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const Options& s
                             : arg == "--wav"    ? o.wavPath
                                                 : o.screenshotPath;
       target = std::string(v);
+    } else if (arg == "--watch") {
+      if (!takeValue(v) || v.empty()) return fail(name + " needs a game: a file, a link or a kept game's number");
+      o.watchSource = std::string(v);
     } else if (arg.starts_with("-")) {
       return fail("unknown option " + Quoted(name));
     } else {

@@ -64,6 +64,8 @@ struct Options {
   std::string verifySource;  // a file or a link: play it headless, print its summary
   std::string linkSource;    // a file or a link: print the link that holds it
   std::string site = std::string(recording::kDefaultSite);  // where a link leads
+  // A game to watch in the window: a file, a link, or a kept game's number.
+  std::string watchSource;
 };
 
 struct ParseResult {

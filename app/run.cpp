@@ -14,6 +14,7 @@
 #include "app/output_file.h"
 #include "app/settings.h"
 #include "app/stats_report.h"
+#include "app/watch_game.h"
 #include "app/window.h"
 #include "app/window_state.h"
 #include "game/game.h"
@@ -125,6 +126,20 @@ std::unique_ptr<KeptGameFile> KeepFile(GameToResume& resumed, std::FILE* err) {
 
 }  // namespace
 
+void EndWindowGame(const platform::Pc& pc, const game::GameState& state,
+                   recording::GameKeeper* keeper, std::FILE* out) {
+  const recording::Summary summary = recording::Summarize(pc, state);
+  if (keeper != nullptr) keeper->Finish(summary);
+  std::fprintf(out, "%s\n", recording::FormatSummary(summary).c_str());
+}
+
+void WarnIfCut(const KeptGameFile* file, std::FILE* err) {
+  if (file != nullptr && !file->error().empty()) {
+    std::fprintf(err, "kelvomar: warning: %s stops short: %s\n", file->path().c_str(),
+                 file->error().c_str());
+  }
+}
+
 int Run(const Options& options, std::FILE* out, std::FILE* err, std::uint64_t startUs) {
   if (!options.verifySource.empty()) {
     return VerifyCommand(options.verifySource, out, err);
@@ -134,6 +149,9 @@ int Run(const Options& options, std::FILE* out, std::FILE* err, std::uint64_t st
   }
   if (options.games) {
     return GamesCommand(GamesFolder(), out, err);
+  }
+  if (!options.watchSource.empty()) {
+    return WatchGame(options, out, err);
   }
   platform::PcOptions pc;
   GameToResume resumed;
@@ -217,15 +235,9 @@ int Run(const Options& options, std::FILE* out, std::FILE* err, std::uint64_t st
   }
   paced->Finish(machine->page());
   if (status == kExitEnded && !options.headless) {
-    // The game's summary: at the end of its kept file, and for the player.
-    const recording::Summary summary = recording::Summarize(*machine, *game);
-    if (keeper) keeper->Finish(summary);
-    std::fprintf(out, "%s\n", recording::FormatSummary(summary).c_str());
+    EndWindowGame(*machine, *game, keeper ? &*keeper : nullptr, out);
   }
-  if (keptFile != nullptr && !keptFile->error().empty()) {
-    std::fprintf(err, "kelvomar: warning: %s stops short: %s\n", keptFile->path().c_str(),
-                 keptFile->error().c_str());
-  }
+  WarnIfCut(keptFile.get(), err);
   if (!options.headless && !options.statePath.empty()) {
     RememberWindow(options.statePath, started, backend->Window(), err);
   }

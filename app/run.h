@@ -10,7 +10,11 @@
 #include <cstdio>
 #include <functional>
 
+#include "app/games_folder.h"
 #include "app/options.h"
+#include "game/game_state.h"
+#include "platform/pc.h"
+#include "recording/kept_game.h"
 
 namespace kelvomar::app {
 
@@ -30,6 +34,13 @@ constexpr std::size_t kMaxReplayBytes = 4 * 1024 * 1024;
 // out when it ends; --verify, --link and --games print on out.
 // startUs: the program's start on the steady clock, for --stats.
 int Run(const Options& options, std::FILE* out, std::FILE* err, std::uint64_t startUs = 0);
+
+// A game played in the window has ended on pc: its summary at the end of
+// its kept file (keeper, if kept) and, for the player, on out.
+void EndWindowGame(const platform::Pc& pc, const game::GameState& state,
+                   recording::GameKeeper* keeper, std::FILE* out);
+// A kept game's file that could not be written to the end says so on err.
+void WarnIfCut(const KeptGameFile* file, std::FILE* err);
 
 // The options as the window's remembered state, then the settings file,
 // then the command line (argv, already parsed once into given) set them;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "host/keys/key_map.h"
+#include "host/keys/watch_keys.h"
 #include "platform/page.h"
 
 namespace kelvomar::host {
@@ -20,11 +21,27 @@ struct HostEvent {
     kHidden,   // minimised: draw nothing
     kShown,    // visible again
     kRedraw,   // exposed, resized or the renderer lost its textures
+    kWatch,    // a control of a watched game (the page's buttons): watch
   };
   Kind kind = Kind::kKey;
   MappedKey key;
   bool repeat = false;  // the key is held and the system repeats it
   std::uint64_t arrivedUs = 0;  // when the system took the key, on the Clock; 0: now
+  // What the key means while a game is watched (a key's, or kWatch's).
+  WatchCommand watch{};
+};
+
+// What the controls of a watched game show.
+struct WatchStatus {
+  bool watching = false;         // false: a game played, no controls
+  std::uint64_t positionUs = 0;  // the moment of play shown, from the start
+  std::uint64_t lengthUs = 0;    // the whole game's play
+  int speed = 1;                 // times the game's own pace
+  bool paused = false;
+  // While paused, the check point whose page is shown, as --until names
+  // it; 0 while the game moves.
+  std::uint64_t checkPoint = 0;
+  bool operator==(const WatchStatus&) const = default;
 };
 
 class EventSource {
@@ -47,7 +64,12 @@ class Display {
   // How often the display refreshes, per second.
   virtual double RefreshHz() const = 0;
   // F12: keeps the raw page as a picture the player can take away.
-  virtual void SavePicture(const platform::Page& page) = 0;
+  // checkPoint: the check point the page shows, as --until names it (a
+  // watched game's); 0 when it is not known (a game played).
+  virtual void SavePicture(const platform::Page& page, std::uint64_t checkPoint) = 0;
+  // A watched game's controls: drawn by the display over the picture (never
+  // into the page), or kept by the page beside it.
+  virtual void ShowWatch(const WatchStatus&) {}
   // The program has ended on this page. A display that stays on screen
   // after the program (the web page's canvas) shows it; a window that is
   // about to close need not.

@@ -40,7 +40,7 @@ class HeadlessBackend final : public Backend {
     void Present(const platform::Page&, bool) override {}
     void ToggleFullscreen() override {}
     double RefreshHz() const override { return 60; }
-    void SavePicture(const platform::Page&) override {}
+    void SavePicture(const platform::Page&, std::uint64_t) override {}
   };
 
   std::array<struct sigaction, 2> previous_{};

@@ -131,6 +131,11 @@ TEST(CommandLine, BadOptionsSayWhatIsWrong) {
       {{"--size", "800x600x2"}, "not a window size"},
       {{"--wav"}, "needs a file name"},
       {{"--config="}, "needs a file name"},
+      {{"--watch"}, "--watch needs a game"},
+      {{"--watch", "g.txt", "--headless"}, "--watch and --headless cannot be combined"},
+      {{"--watch", "g.txt", "--until", "5"}, "--watch and --until cannot be combined"},
+      {{"--replay", "r.txt", "--watch", "g.txt"}, "--watch and --replay cannot be combined"},
+      {{"--watch", "g.txt", "--resume"}, "--resume and --watch cannot be combined"},
   };
   for (const auto& c : cases) {
     const auto r = Parse(c.args);

@@ -88,7 +88,9 @@ struct CountingDisplay final : host::Display {
   void Present(const platform::Page&, bool) override { ++presents; }
   void ToggleFullscreen() override { ++toggles; }
   double RefreshHz() const override { return 50; }
-  void SavePicture(const platform::Page& page) override { saved.push_back(page); }
+  void SavePicture(const platform::Page& page, std::uint64_t) override {
+    saved.push_back(page);
+  }
   void ShowPaused(bool paused) override { pausedShown.push_back(paused); }
   void ShowLast(const platform::Page& page) override { last.push_back(page); }
 };

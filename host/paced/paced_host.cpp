@@ -26,10 +26,16 @@ PacedHost::PacedHost(Backend& backend, PaceSettings settings)
       display_(backend.display()),
       speaker_(backend.speaker()),
       clock_(backend.clock()),
-      settings_(settings) {
+      settings_(settings),
+      watching_(settings.watching) {
   // Within the range every length divided or multiplied by the speed stays
   // a count of microseconds that fits its integer.
   settings_.speed = std::clamp(settings_.speed, PaceSettings::kSlowest, PaceSettings::kFastest);
+  if (watching_ != nullptr) {
+    // Watching starts at the game's own pace; the speed keys change it.
+    settings_.speed = watching_->speed();
+    settings_.unpaced = false;
+  }
 }
 
 platform::SyncResult PacedHost::Sync(std::uint64_t nowUs, const platform::Page& page,
@@ -44,20 +50,31 @@ platform::SyncResult PacedHost::Sync(std::uint64_t nowUs, const platform::Page& 
     speaker_.Ended();
   }
   const std::uint64_t realUs = clock_.NowUs();
+  if (watching_ != nullptr) {
+    ArriveWatching(page);
+  }
   if (!settings_.unpaced || realUs >= nextPumpUs_) {
     nextPumpUs_ = realUs + kUnpacedPumpUs;
     HostEvent event;
-    while (!endRequested_ && events_.Poll(event)) {
+    while (!endRequested_ && !PictureAwaitsRun() && events_.Poll(event)) {
       Handle(event, page, presses);
       if (paused_ || hidden_) {
         Suspend(page);
       }
     }
   }
+  if (watching_ != nullptr && !endRequested_ && WaitWatching(page, presses)) {
+    runAgain_ = false;
+    SilenceTone();
+    throw RunAgain{};
+  }
   platform::SyncResult result;
   if (endRequested_) {
     result.endRequested = true;
     return result;
+  }
+  if (watching_ != nullptr) {
+    ShowWatchStatus();
   }
   PresentIfDue(page, realUs);
   if (settings_.unpaced) {
@@ -72,12 +89,20 @@ platform::SyncResult PacedHost::Sync(std::uint64_t nowUs, const platform::Page& 
 
 void PacedHost::Handle(const HostEvent& event, const platform::Page& page,
                        platform::PressSink& presses) {
+  if (watching_ != nullptr &&
+      (event.kind == HostEvent::Kind::kWatch || event.watch.kind != WatchCommand::Kind::kNone)) {
+    HandleWatch(event.watch, event.repeat);
+    return;
+  }
   if (event.kind != HostEvent::Kind::kKey) {
     HandleWindow(event.kind);
     return;
   }
   switch (event.key.action) {
     case KeyAction::kGame:
+      if (watching_ != nullptr) {
+        break;  // a watched game takes no key but its own presses
+      }
       presses.Press(event.key.key);  // a held key's repeats are presses too
       keyDelivered_ = true;
       if (settings_.stats != nullptr) CountDelivery(event);
@@ -92,7 +117,7 @@ void PacedHost::Handle(const HostEvent& event, const platform::Page& page,
       }
       break;
     case KeyAction::kScreenshot:
-      if (!event.repeat) display_.SavePicture(page);
+      if (!event.repeat) SavePicture(page);
       break;
     case KeyAction::kIgnore:
     case KeyAction::kModifier:
@@ -106,8 +131,119 @@ void PacedHost::HandleWindow(HostEvent::Kind kind) {
     case HostEvent::Kind::kHidden: hidden_ = true; break;
     case HostEvent::Kind::kShown: hidden_ = false; redraw_ = true; break;
     case HostEvent::Kind::kRedraw: redraw_ = true; break;
-    case HostEvent::Kind::kKey: break;
+    case HostEvent::Kind::kKey:
+    case HostEvent::Kind::kWatch: break;
   }
+}
+
+// F12. A watched game's picture is the page a run limited to its check
+// point ends on: when the page shown is not that, the game runs again to
+// the check point shown and the picture is taken on arrival.
+void PacedHost::SavePicture(const platform::Page& page) {
+  if (watching_ == nullptr) {
+    display_.SavePicture(page, 0);
+  } else if (watching_->WantPicture(lastSyncUs_)) {
+    display_.SavePicture(page, watching_->shownCheckPoint());
+  } else {
+    runAgain_ = true;
+  }
+}
+
+// A picture asked for waits for the run that brings its page: the keys
+// after it wait too, so that it is taken where it was asked for.
+bool PacedHost::PictureAwaitsRun() const {
+  return runAgain_ && watching_ != nullptr && watching_->pictureDue();
+}
+
+// The first call of a watched game's run: the page is the one wanted, shown
+// at once whatever the pace.
+void PacedHost::ArriveWatching(const platform::Page& page) {
+  if (!watching_->Arrive()) {
+    if (!watching_->paused()) watching_->PlayMovedOn();
+    return;
+  }
+  redraw_ = true;
+  anchored_ = false;
+  ShowWatchStatus();
+  PresentIfDue(page, clock_.NowUs());
+  if (watching_->TakePictureDue()) {
+    display_.SavePicture(page, watching_->shownCheckPoint());
+  }
+}
+
+void PacedHost::HandleWatch(const WatchCommand& command, bool repeat) {
+  // A held key seeks on; the other commands act once a press.
+  if (repeat && command.kind != WatchCommand::Kind::kSeekBy) {
+    return;
+  }
+  runAgain_ = watching_->Apply(command, lastSyncUs_) || runAgain_;
+  settings_.speed = watching_->speed();
+  anchored_ = false;
+  ShowWatchStatus();
+}
+
+// The controls change with the watcher's commands and once a second of play.
+void PacedHost::ShowWatchStatus() {
+  const WatchStatus status = watching_->Status(lastSyncUs_);
+  WatchStatus seconds = status;
+  seconds.positionUs /= 1'000'000;
+  WatchStatus shownSeconds = watchShown_;
+  shownSeconds.positionUs /= 1'000'000;
+  if (seconds == shownSeconds) {
+    return;
+  }
+  watchShown_ = status;
+  display_.ShowWatch(status);
+  overlayDue_ = true;
+}
+
+// A watched game paused (or at its end): the program sleeps until the
+// watcher moves on. True when the game is to be run again; events already
+// waiting then are taken too, so that a held key's seeks make one run.
+bool PacedHost::WaitWatching(const platform::Page& page, platform::PressSink& presses) {
+  if (watching_->paused() && !runAgain_) {
+    SilenceTone();
+    speaker_.Hold(true);
+    while (watching_->paused() && !runAgain_ && !endRequested_) {
+      HostEvent event;
+      if (!events_.Wait(event, kSuspendWaitMs)) {
+        continue;
+      }
+      Handle(event, page, presses);
+      if (paused_ || hidden_) {
+        Suspend(page);
+      }
+      PresentIfDue(page, clock_.NowUs());
+    }
+    speaker_.Hold(false);
+    anchored_ = false;
+  }
+  HostEvent event;
+  while (runAgain_ && !endRequested_ && !PictureAwaitsRun() && events_.Poll(event)) {
+    Handle(event, page, presses);
+  }
+  return runAgain_ && !endRequested_;
+}
+
+bool PacedHost::WatchedToEnd(const platform::Page& page) {
+  watching_->ArriveAtEnd();
+  SilenceTone();
+  redraw_ = true;
+  ShowWatchStatus();
+  PresentIfDue(page, clock_.NowUs());
+  if (watching_->TakePictureDue()) {
+    display_.SavePicture(page, watching_->shownCheckPoint());
+  }
+  const bool again = WaitWatching(page, discarded_);
+  runAgain_ = false;
+  return again;
+}
+
+void PacedHost::StopWatching() {
+  watching_ = nullptr;
+  watchShown_ = {};
+  display_.ShowWatch(watchShown_);
+  redraw_ = true;
 }
 
 // The PC's own Pause, and a minimised window: the program sleeps. The
@@ -145,7 +281,7 @@ void PacedHost::Suspend(const platform::Page& page) {
         redraw_ = true;
         PresentIfDue(page, clock_.NowUs());
         break;
-      case KeyAction::kScreenshot: display_.SavePicture(page); break;
+      case KeyAction::kScreenshot: SavePicture(page); break;
       default: paused_ = false; break;
     }
   }
@@ -178,7 +314,7 @@ void PacedHost::PresentIfDue(const platform::Page& page, std::uint64_t realUs) {
   // thousands of times per refresh. What a key changed is shown at once,
   // without waiting for the refresh's pace.
   const bool due = realUs >= nextPresentUs_ || keyAnswerDue_;
-  if (hidden_ || (!redraw_ && (!due || page == shown_))) {
+  if (hidden_ || (!redraw_ && !overlayDue_ && (!due || page == shown_))) {
     if (settings_.stats != nullptr && !hidden_ && !redraw_ && realUs >= nextPresentUs_) {
       // Due, and nothing new to show: the screen is up to date.
       upToDateUs_ = realUs;
@@ -189,6 +325,7 @@ void PacedHost::PresentIfDue(const platform::Page& page, std::uint64_t realUs) {
   display_.Present(page, redraw_);
   shown_ = page;
   redraw_ = false;
+  overlayDue_ = false;
   keyAnswerDue_ = false;
   // A little under one refresh, so that a frame is never missed for the
   // sake of a few hundred microseconds; vsync keeps the real rate.

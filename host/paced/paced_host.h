@@ -11,6 +11,7 @@
 
 #include "host/backend.h"
 #include "host/paced/pace_stats.h"
+#include "host/paced/watching.h"
 #include "platform/host.h"
 
 namespace kelvomar::host {
@@ -25,6 +26,9 @@ struct PaceSettings {
   bool unpaced = false;        // --speed max, and the headless run: never sleep
   PaceStats* stats = nullptr;  // --stats: counted here, or not at all
   ToneListener* tones = nullptr;  // told of every tone; outlives the host
+  // A game watched: the game's own keys go nowhere, the watching keys move
+  // through it, and Sync throws RunAgain when it is to be run again.
+  Watching* watching = nullptr;
 };
 
 class PacedHost final : public platform::Host {
@@ -46,6 +50,13 @@ class PacedHost final : public platform::Host {
   // display that stays on screen shows the page as the program left it.
   void Finish(const platform::Page& page);
 
+  // A watched game's run stopped at its end, on page: waits for the
+  // watcher. True when the game is to be run again, false to stop (the
+  // window closed).
+  bool WatchedToEnd(const platform::Page& page);
+  // The watching is over (the player took the game over): keys are live.
+  void StopWatching();
+
  private:
   void Handle(const HostEvent& event, const platform::Page& page, platform::PressSink& presses);
   void HandleWindow(HostEvent::Kind kind);
@@ -58,6 +69,12 @@ class PacedHost final : public platform::Host {
   void CountDelivery(const HostEvent& event);
   void CountPresent(std::uint64_t now, std::uint64_t refreshUs);
   void CountKeysShown(std::uint64_t now);
+  void ArriveWatching(const platform::Page& page);
+  void HandleWatch(const WatchCommand& command, bool repeat);
+  void ShowWatchStatus();
+  bool WaitWatching(const platform::Page& page, platform::PressSink& presses);
+  void SavePicture(const platform::Page& page);
+  bool PictureAwaitsRun() const;
 
   EventSource& events_;
   Display& display_;
@@ -77,6 +94,15 @@ class PacedHost final : public platform::Host {
   bool keyDelivered_ = false;  // a game key was delivered in this call of Sync
   bool keyAnswerDue_ = false;  // ... in an earlier one: show its effect at once
   bool endRequested_ = false;
+  Watching* watching_;
+  bool runAgain_ = false;          // the watched game is to be run again
+  bool overlayDue_ = false;        // the watching controls changed
+  WatchStatus watchShown_;         // ... as last shown
+  // Where keys would go while no game runs (a watched game at its end).
+  struct Discard final : platform::PressSink {
+    void Press(platform::PcKey) override {}
+  } discarded_;
+  std::uint64_t lastSyncUs_ = 0;   // virtual moment of the latest Sync
   bool toneSounding_ = false;      // a tone was started and not silenced
   std::uint64_t toneEndUs_ = 0;    // its virtual end
   platform::Page shown_;           // the page as last presented

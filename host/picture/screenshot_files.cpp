@@ -1,5 +1,6 @@
 #include "host/picture/screenshot_files.h"
 
+#include <cinttypes>
 #include <filesystem>
 #include <system_error>
 
@@ -21,10 +22,13 @@ std::string ScreenshotFiles::FreeName() const {
   }
 }
 
-void ScreenshotFiles::Save(const platform::Page& page) {
+void ScreenshotFiles::Save(const platform::Page& page, std::uint64_t checkPoint) {
   const std::string path = FreeName();
   std::string error;
-  if (WritePagePng(page, path, error)) {
+  if (WritePagePng(page, path, error) && checkPoint != 0) {
+    std::fprintf(err_, "kelvomar: screenshot saved as %s: the page at --until %" PRIu64 "\n",
+                 path.c_str(), checkPoint);
+  } else if (error.empty()) {
     std::fprintf(err_, "kelvomar: screenshot saved as %s\n", path.c_str());
   } else {
     std::fprintf(err_, "kelvomar: no screenshot: %s\n", error.c_str());

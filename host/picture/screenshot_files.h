@@ -17,7 +17,9 @@ class ScreenshotFiles {
   explicit ScreenshotFiles(std::string folder = "", std::FILE* err = stderr)
       : folder_(std::move(folder)), err_(err) {}
 
-  void Save(const platform::Page& page);
+  // checkPoint, when not 0, is named with the file: the check point whose
+  // page it is, in the form --until takes.
+  void Save(const platform::Page& page, std::uint64_t checkPoint = 0);
 
  private:
   std::string FreeName() const;

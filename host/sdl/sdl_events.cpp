@@ -121,8 +121,9 @@ bool SdlEvents::Translate(const SDL_Event& sdl, HostEvent& event) {
       const Uint16 mod = sdl.key.keysym.mod;
       const KeyMods mods{(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0,
                          (mod & KMOD_CAPS) != 0};
-      event = {Kind::kKey, MapKey(SdlKeyName(sdl.key.keysym.sym), mods), sdl.key.repeat != 0,
-               ArrivedUs(sdl.key.timestamp)};
+      const HostKey name = SdlKeyName(sdl.key.keysym.sym);
+      event = {Kind::kKey, MapKey(name, mods), sdl.key.repeat != 0, ArrivedUs(sdl.key.timestamp),
+               MapWatchKey(name, mods)};
       return true;
     }
     case SDL_WINDOWEVENT:

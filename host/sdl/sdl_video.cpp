@@ -77,6 +77,7 @@ bool SdlVideo::OpenRenderer(std::string& error) {
 }
 
 SdlVideo::~SdlVideo() {
+  if (overlayTexture_ != nullptr) SDL_DestroyTexture(overlayTexture_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -107,7 +108,23 @@ bool SdlVideo::Replan(int w, int h, const SDL_PixelFormat* format) {
   return true;
 }
 
+void SdlVideo::ShowWatch(const WatchStatus& status) {
+  overlay_.Show(status);
+}
+
+Rect SdlVideo::DrawOverlay(std::uint32_t* pixels, int pitch) {
+  const Rect box = WatchOverlay::Place(picture_);
+  if (box.w != 0) {
+    overlay_.Draw(box, pixels + static_cast<std::ptrdiff_t>(box.y) * pitch + box.x, pitch,
+                  ramp_[0], ramp_[PageScaler::kSteps / 2], ramp_[PageScaler::kSteps]);
+  }
+  return box;
+}
+
 void SdlVideo::Present(const Page& page, bool whole) {
+  // Controls taken away leave the picture to draw again under them.
+  whole = whole || (overlayDrawn_ && !overlay_.visible());
+  overlayDrawn_ = overlay_.visible();
   if (renderer_ != nullptr) {
     PresentToRenderer(page, whole);
   } else {
@@ -124,14 +141,15 @@ void SdlVideo::PresentToSurface(const Page& page, bool whole) {
   whole = Replan(surface->w, surface->h, surface->format) || whole;
   PageScaler::RowList rows;
   const int count = picture_.w == 0 ? 0 : scaler_.RowsToDraw(page, drawn_, whole, rows);
-  if (count == 0 || (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)) {
+  if ((count == 0 && !overlay_.visible()) ||
+      (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)) {
     return;
   }
   if (whole) {
     SDL_FillRect(surface, nullptr, ramp_[0]);  // the letterbox bars
   }
   const int pitch = surface->pitch / 4;
-  std::array<SDL_Rect, PageScaler::kMaxRuns> changed;
+  std::array<SDL_Rect, PageScaler::kMaxRuns + 1> changed;
   for (int i = 0; i < count; ++i) {
     const PageScaler::Rows& r = rows[static_cast<std::size_t>(i)];
     const int top = picture_.y + r.first;
@@ -141,11 +159,16 @@ void SdlVideo::PresentToSurface(const Page& page, bool whole) {
                  pitch);
     changed[static_cast<std::size_t>(i)] = {picture_.x, top, picture_.w, r.end - r.first};
   }
+  int rects = count;
+  if (overlay_.visible()) {
+    const Rect box = DrawOverlay(static_cast<std::uint32_t*>(surface->pixels), pitch);
+    changed[static_cast<std::size_t>(rects++)] = {box.x, box.y, box.w, box.h};
+  }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (whole) {
     SDL_UpdateWindowSurface(window_);
   } else {
-    SDL_UpdateWindowSurfaceRects(window_, changed.data(), count);
+    SDL_UpdateWindowSurfaceRects(window_, changed.data(), rects);
   }
 }
 
@@ -189,7 +212,34 @@ void SdlVideo::PresentToRenderer(const Page& page, bool whole) {
   SDL_RenderClear(renderer_);
   const SDL_Rect dest{picture_.x, picture_.y, picture_.w, picture_.h};
   SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+  if (overlay_.visible()) {
+    RenderOverlay();
+  }
   SDL_RenderPresent(renderer_);
+}
+
+void SdlVideo::RenderOverlay() {
+  const Rect box = WatchOverlay::Place(picture_);
+  if (box.w == 0) {
+    return;
+  }
+  if (overlayTexture_ == nullptr || box.w != overlayTextureSize_.w ||
+      box.h != overlayTextureSize_.h) {
+    if (overlayTexture_ != nullptr) SDL_DestroyTexture(overlayTexture_);
+    overlayTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STREAMING, box.w, box.h);
+    overlayTextureSize_ = box;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (overlayTexture_ == nullptr || SDL_LockTexture(overlayTexture_, nullptr, &pixels, &pitch) != 0) {
+    return;
+  }
+  overlay_.Draw(box, static_cast<std::uint32_t*>(pixels), pitch / 4, ramp_[0],
+                ramp_[PageScaler::kSteps / 2], ramp_[PageScaler::kSteps]);
+  SDL_UnlockTexture(overlayTexture_);
+  const SDL_Rect dest{box.x, box.y, box.w, box.h};
+  SDL_RenderCopy(renderer_, overlayTexture_, nullptr, &dest);
 }
 
 bool SdlVideo::Fullscreen() const {

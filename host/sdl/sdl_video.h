@@ -16,6 +16,7 @@
 #include "host/picture/picture.h"
 #include "host/picture/rgba_png.h"
 #include "host/picture/screenshot_files.h"
+#include "host/sdl/watch_overlay.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -50,7 +51,10 @@ class SdlVideo final : public Display {
   void Present(const platform::Page& page, bool whole) override;
   void ToggleFullscreen() override;
   double RefreshHz() const override { return refreshHz_; }
-  void SavePicture(const platform::Page& page) override { screenshots_.Save(page); }
+  void ShowWatch(const WatchStatus& status) override;
+  void SavePicture(const platform::Page& page, std::uint64_t checkPoint) override {
+    screenshots_.Save(page, checkPoint);
+  }
 
   bool Fullscreen() const;
   // The window's size out of full screen, in the system's window units.
@@ -65,6 +69,10 @@ class SdlVideo final : public Display {
   void PresentToSurface(const platform::Page& page, bool whole);
   void PresentToRenderer(const platform::Page& page, bool whole);
   void ReadRefreshRate();
+  // The watching controls over the picture: in the window's pixels, or on
+  // the renderer after the picture. Where they go, or an empty box.
+  Rect DrawOverlay(std::uint32_t* pixels, int pitch);
+  void RenderOverlay();
 
   VideoSettings settings_;
   SDL_Window* window_ = nullptr;
@@ -81,6 +89,10 @@ class SdlVideo final : public Display {
   Rect windowed_;  // the place and size to come back to from full screen
   bool ownFullscreen_ = false;  // covering the display without a window manager's help
   ScreenshotFiles screenshots_;  // F12's, in the current folder
+  WatchOverlay overlay_;
+  bool overlayDrawn_ = false;      // the picture has the controls over it
+  SDL_Texture* overlayTexture_ = nullptr;  // the controls, for the renderer
+  Rect overlayTextureSize_;
 };
 
 }  // namespace kelvomar::host
