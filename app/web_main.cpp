@@ -45,6 +45,11 @@ bool ReadAddress(const char* query, kelvomar::app::Options& options) {
   return true;
 }
 
+// The page's modifier bits: 1 Shift, 2 Ctrl, 4 Alt, 8 Caps Lock.
+kelvomar::host::KeyMods ModsOf(int mods) {
+  return {(mods & 1) != 0, (mods & 2) != 0, (mods & 4) != 0, (mods & 8) != 0};
+}
+
 }  // namespace
 
 extern "C" {
@@ -90,12 +95,22 @@ EMSCRIPTEN_KEEPALIVE const char* kelvomar_web_recording() {
 // acting on the key when the game takes it.
 EMSCRIPTEN_KEEPALIVE std::int32_t kelvomar_web_map_key(const char* key, const char* code,
                                                        int mods) {
-  const kelvomar::host::KeyMods keyMods{(mods & 1) != 0, (mods & 2) != 0, (mods & 4) != 0,
-                                        (mods & 8) != 0};
+  const kelvomar::host::KeyMods keyMods = ModsOf(mods);
   const kelvomar::host::MappedKey mapped = kelvomar::host::MapDomKey(key, code, keyMods);
   return kelvomar::host::KeyIsTheGames(mapped, keyMods, (mods & 16) != 0)
              ? kelvomar::host::PackKey(mapped)
              : -1;
+}
+
+// What a key press means while a game is watched: the command's kind (0
+// for none), its value in *value, as the page's queue of events takes them
+// (dom_keys.h). The page keeps the browser from acting on such a key.
+EMSCRIPTEN_KEEPALIVE std::int32_t kelvomar_web_watch_key(const char* key, const char* code,
+                                                         int mods, std::int32_t* value) {
+  const kelvomar::host::KeyMods keyMods = ModsOf(mods);
+  const kelvomar::host::WatchCommand command = kelvomar::host::MapDomWatchKey(key, code, keyMods);
+  *value = kelvomar::host::WatchValueForPage(command);
+  return static_cast<std::int32_t>(command.kind);
 }
 
 // The PNG of a raw page (the page's own bytes, row by row): its size goes to

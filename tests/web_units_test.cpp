@@ -123,6 +123,41 @@ TEST(DomKeys, TheBrowserKeepsTheKeysItNeedsAndTheGameKeepsItsOwn) {
   }
 }
 
+TEST(DomKeys, TheWatchingKeysAreTheWindowsAndTravelIntact) {
+  using host::WatchCommand;
+  using Kind = WatchCommand::Kind;
+  const host::KeyMods none{};
+  const struct {
+    const char* key;
+    const char* code;
+    host::KeyMods mods;
+    WatchCommand expected;
+  } cases[] = {
+      {" ", "Space", none, {Kind::kPauseOrPlay, 0}},
+      {"ArrowLeft", "ArrowLeft", none, {Kind::kSeekBy, -5'000'000}},
+      {"PageDown", "PageDown", none, {Kind::kSeekBy, 60'000'000}},
+      {"Home", "Home", none, {Kind::kSeekTo, 0}},
+      {"End", "End", none, {Kind::kSeekToEnd, 0}},
+      {"8", "Digit8", none, {Kind::kSpeed, 8}},
+      {"T", "KeyT", {true, false, false, false}, {Kind::kTakeOver, 0}},
+      {"t", "KeyT", {false, true, false, false}, {}},  // Ctrl+T is the browser's
+      {"F12", "F12", none, {}},
+      {"3", "Digit3", none, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(host::MapDomWatchKey(c.key, c.code, c.mods), c.expected) << c.key;
+    const WatchCommand sent = c.expected;
+    EXPECT_EQ(host::WatchFromPage(static_cast<std::int32_t>(sent.kind),
+                                  host::WatchValueForPage(sent)),
+              sent)
+        << c.key;
+  }
+  // The page's position control: a moment in milliseconds, late in a long game.
+  EXPECT_EQ(host::WatchFromPage(3, 36'000'000), (WatchCommand{Kind::kSeekTo, 36'000'000'000}));
+  EXPECT_EQ(host::WatchFromPage(99, 5), WatchCommand{});
+  EXPECT_EQ(host::WatchFromPage(-1, 5), WatchCommand{});
+}
+
 TEST(DomKeys, APackedKeyTravelsIntact) {
   for (const MappedKey& key : {Char('~'), Char('\r'), Game(PcKey::Function(10)), Game(PcKey::Right()),
                                Game(PcKey::Break()), Host(KeyAction::kPause)}) {

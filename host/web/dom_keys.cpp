@@ -42,6 +42,10 @@ constexpr auto kDomKeyNames = std::to_array<std::pair<std::string_view, HostKey>
     {"CapsLock", HostKey::kCapsLock},
     {"NumLock", HostKey::kNumLock},
     {"ScrollLock", HostKey::kScrollLock},
+    {"PageUp", HostKey::kPageUp},
+    {"PageDown", HostKey::kPageDown},
+    {"Home", HostKey::kHome},
+    {"End", HostKey::kEnd},
 });
 
 // The keypad's keys that type a character, by their physical names.
@@ -99,6 +103,35 @@ MappedKey MapDomKey(std::string_view key, std::string_view code, KeyMods mods) {
   }
   const HostKey named = Find(kDomKeyNames, key);
   return MapKey(named == HostKey::kNone ? HostKey::kOther : named, mods);
+}
+
+WatchCommand MapDomWatchKey(std::string_view key, std::string_view, KeyMods mods) {
+  if (key.size() == 1 && key[0] >= ' ' && key[0] < 127) {
+    const char c = key[0];
+    return MapWatchKey(CharacterKey(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c),
+                       mods);
+  }
+  return MapWatchKey(Find(kDomKeyNames, key), mods);
+}
+
+namespace {
+
+bool IsSeek(WatchCommand::Kind kind) {
+  return kind == WatchCommand::Kind::kSeekBy || kind == WatchCommand::Kind::kSeekTo;
+}
+
+}  // namespace
+
+std::int32_t WatchValueForPage(const WatchCommand& command) {
+  return static_cast<std::int32_t>(IsSeek(command.kind) ? command.value / 1000 : command.value);
+}
+
+WatchCommand WatchFromPage(std::int32_t kind, std::int32_t value) {
+  if (kind <= 0 || kind > static_cast<std::int32_t>(WatchCommand::Kind::kTakeOver)) {
+    return {};
+  }
+  const auto known = static_cast<WatchCommand::Kind>(kind);
+  return {known, IsSeek(known) ? std::int64_t{value} * 1000 : value};
 }
 
 bool KeyIsTheGames(const MappedKey& mapped, KeyMods mods, bool meta) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "host/keys/key_map.h"
+#include "host/keys/watch_keys.h"
 
 namespace kelvomar::host {
 
@@ -25,6 +26,16 @@ MappedKey MapDomKey(std::string_view key, std::string_view code, KeyMods mods);
 // and every key the game ignores or a modifier alone. meta: Meta was held,
 // which the key table has no use for.
 bool KeyIsTheGames(const MappedKey& mapped, KeyMods mods, bool meta);
+
+// What a key press means while a game is watched (the window's watching
+// keys, by the browser's names); no command for any other key.
+WatchCommand MapDomWatchKey(std::string_view key, std::string_view code, KeyMods mods);
+
+// A watching command as two numbers in the page's queue of events, its kind
+// and its value: for seeks the milliseconds of play (back when negative),
+// for the speed its factor. A kind the program does not know is no command.
+std::int32_t WatchValueForPage(const WatchCommand& command);
+WatchCommand WatchFromPage(std::int32_t kind, std::int32_t value);
 
 // A mapped key as one number, to wait in the page's queue of events.
 std::int32_t PackKey(const MappedKey& mapped);

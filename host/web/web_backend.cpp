@@ -57,6 +57,13 @@ EM_JS(void, kelvomar_js_hold, (int held), {
 EM_JS(void, kelvomar_js_show_paused, (int paused), {
   Module.page.showPaused(paused !== 0);
 });
+EM_JS(void, kelvomar_js_watch_status, (double positionMs, double lengthMs, int speed, int paused,
+                                        double checkPoint, int watching), {
+  if (Module.page.watchStatus) {
+    Module.page.watchStatus({watching: watching !== 0, positionMs, lengthMs, speed,
+                             paused: paused !== 0, checkPoint});
+  }
+});
 
 namespace kelvomar::host {
 
@@ -65,7 +72,7 @@ namespace {
 using platform::Page;
 
 // The page's events, as its script queues them.
-enum class PageEvent : std::int32_t { kKey, kQuit, kHidden, kShown, kRedraw };
+enum class PageEvent : std::int32_t { kKey, kQuit, kHidden, kShown, kRedraw, kWatch };
 
 class WebEvents final : public EventSource {
  public:
@@ -80,6 +87,10 @@ class WebEvents final : public EventSource {
       case PageEvent::kHidden: event = {HostEvent::Kind::kHidden, {}, false}; break;
       case PageEvent::kShown: event = {HostEvent::Kind::kShown, {}, false}; break;
       case PageEvent::kRedraw: event = {HostEvent::Kind::kRedraw, {}, false}; break;
+      // A watching control: its kind and value as WatchFromPage reads them.
+      case PageEvent::kWatch:
+        event = {HostEvent::Kind::kWatch, {}, false, 0, WatchFromPage(raw[1], raw[2])};
+        break;
       default: return false;
     }
     return true;
@@ -129,7 +140,14 @@ class WebCanvas final : public Display {
   std::uint64_t lastDrawnUs() const { return lastDrawnUs_; }
   // F12 stays the browser's on the page, which has a button of its own for
   // the picture: no key asks the host for one.
-  void SavePicture(const Page&) override {}
+  void SavePicture(const Page&, std::uint64_t) override {}
+  // A watched game's controls are the page's own, beside the picture.
+  void ShowWatch(const WatchStatus& status) override {
+    kelvomar_js_watch_status(static_cast<double>(status.positionUs) / 1000.0,
+                             static_cast<double>(status.lengthUs) / 1000.0, status.speed,
+                             status.paused ? 1 : 0, static_cast<double>(status.checkPoint),
+                             status.watching ? 1 : 0);
+  }
   // The program has ended: the picture stays as the program left it.
   void ShowLast(const Page& page) override { Present(page, true); }
   void ShowPaused(bool paused) override { kelvomar_js_show_paused(paused ? 1 : 0); }
