@@ -34,8 +34,8 @@ class MomentLog final : public platform::Host {
     }
     return {nextUs_, false};
   }
-  void StartTone(int, std::uint64_t) override {}
-  void SilenceTone() override {}
+  void StartTone(std::uint64_t, int, std::uint64_t) override {}
+  void SilenceTone(std::uint64_t) override {}
 
  private:
   host::GameTimeline& timeline_;

@@ -65,7 +65,7 @@ platform::SyncResult PacedHost::Sync(std::uint64_t nowUs, const platform::Page& 
   }
   if (watching_ != nullptr && !endRequested_ && WaitWatching(page, presses)) {
     runAgain_ = false;
-    SilenceTone();
+    SilenceSpeaker();
     throw RunAgain{};
   }
   platform::SyncResult result;
@@ -202,7 +202,7 @@ void PacedHost::ShowWatchStatus() {
 // waiting then are taken too, so that a held key's seeks make one run.
 bool PacedHost::WaitWatching(const platform::Page& page, platform::PressSink& presses) {
   if (watching_->paused() && !runAgain_) {
-    SilenceTone();
+    SilenceSpeaker();
     speaker_.Hold(true);
     while (watching_->paused() && !runAgain_ && !endRequested_) {
       HostEvent event;
@@ -227,7 +227,7 @@ bool PacedHost::WaitWatching(const platform::Page& page, platform::PressSink& pr
 
 bool PacedHost::WatchedToEnd(const platform::Page& page) {
   watching_->ArriveAtEnd();
-  SilenceTone();
+  SilenceSpeaker();
   redraw_ = true;
   ShowWatchStatus();
   PresentIfDue(page, clock_.NowUs());
