@@ -8,9 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "app/game_commands.h"
+#include "app/game_source.h"
+#include "app/games_folder.h"
 #include "app/run.h"
 #include "app/url_options.h"
 #include "host/picture/page_png.h"
@@ -40,14 +45,43 @@ bool ReadAddress(const char* query, kelvomar::app::Options& options) {
     options.replayName = std::exchange(options.replayPath, kReplayPath);
   }
   options.recordPath = kRecordingPath;
-  // The page keeps its games in the browser, not in a folder of files.
-  options.keep = false;
   return true;
 }
 
 // The page's modifier bits: 1 Shift, 2 Ctrl, 4 Alt, 8 Caps Lock.
 kelvomar::host::KeyMods ModsOf(int mods) {
   return {(mods & 1) != 0, (mods & 2) != 0, (mods & 4) != 0, (mods & 8) != 0};
+}
+
+// A run for the address's options, as adjust sets them for what the page
+// asks; its exit code. As on the command line: a fault that escapes the run
+// is one line and exit code 3, never an exception thrown into the page's
+// script.
+template <typename Adjust>
+int RunForThePage(const char* query, Adjust adjust) {
+  kelvomar::app::Options options;
+  if (!ReadAddress(query, options) || !adjust(options)) {
+    return kelvomar::app::kExitBadInput;
+  }
+  const int status = kelvomar::app::Guarded(
+      [&options] { return kelvomar::app::Run(options, stdout, stderr); }, stderr);
+  std::fflush(stdout);  // the summary, for the page
+  return status;
+}
+
+// A command's one line on standard output, for the page to read at once.
+int Answered(int status) {
+  std::fflush(stdout);
+  return status;
+}
+
+// A string for the page, which frees it.
+char* ForThePage(const std::string& text) {
+  auto* out = static_cast<char*>(std::malloc(text.size() + 1));
+  if (out != nullptr) {
+    std::memcpy(out, text.c_str(), text.size() + 1);
+  }
+  return out;
 }
 
 }  // namespace
@@ -70,17 +104,59 @@ EMSCRIPTEN_KEEPALIVE int kelvomar_web_max_replay_bytes() {
   return static_cast<int>(kelvomar::app::kMaxReplayBytes);
 }
 
-// Runs the program once; returns its exit code. Error lines go to standard
-// error, which the page shows.
+// Runs the program once, a new game; returns its exit code. Error lines go
+// to standard error, which the page shows, and the game's summary at its
+// end to standard output. The game is kept as it is played in the games
+// folder (kelvomar_web_games_folder), on the page's file system, from where
+// the page keeps it in the browser.
 EMSCRIPTEN_KEEPALIVE int kelvomar_web_run(const char* query) {
-  kelvomar::app::Options options;
-  if (!ReadAddress(query, options)) {
-    return kelvomar::app::kExitBadInput;
-  }
-  // As on the command line: a fault that escapes the run is one line and
-  // exit code 3, never an exception thrown into the page's script.
-  return kelvomar::app::Guarded(
-      [&options] { return kelvomar::app::Run(options, stdout, stderr); }, stderr);
+  return RunForThePage(query, [](kelvomar::app::Options&) { return true; });
+}
+
+// Plays the game of source (a replay script on the page's file system, or a
+// link) at its own pace, to its end or, for a game cut off, to where it was
+// kept. The page's keys do not reach it, and nothing is kept.
+EMSCRIPTEN_KEEPALIVE int kelvomar_web_watch(const char* query, const char* source) {
+  return RunForThePage(query, [source](kelvomar::app::Options& options) {
+    kelvomar::recording::KeptGame kept;
+    std::string error;
+    if (!kelvomar::app::LoadGame(source, source, kept, error, stderr)) {
+      std::fprintf(stderr, "kelvomar: %s\n", error.c_str());
+      return false;
+    }
+    options.replayPath = source;
+    options.replayName.clear();
+    options.keep = false;
+    if (!kept.closing && kept.game.playedTo > 0) {
+      options.until = kept.game.playedTo;
+    }
+    return true;
+  });
+}
+
+// Goes on with the game the page put in the games folder, as --resume does:
+// unseen to where it was kept, then the player's keys, kept in the same file.
+EMSCRIPTEN_KEEPALIVE int kelvomar_web_resume(const char* query) {
+  return RunForThePage(query, [](kelvomar::app::Options& options) {
+    options.resume = true;
+    return true;
+  });
+}
+
+// The link of the game of source (a file or a link) at site, on standard
+// output, exactly as --link prints it.
+EMSCRIPTEN_KEEPALIVE int kelvomar_web_link(const char* source, const char* site) {
+  return Answered(kelvomar::app::LinkCommand(source, site, stdout, stderr));
+}
+
+// Where the program keeps the game being played, on the page's file system.
+EMSCRIPTEN_KEEPALIVE char* kelvomar_web_games_folder() {
+  return ForThePage(kelvomar::app::GamesFolder());
+}
+
+// The name a kept game started at seconds (since 1970) has in that folder.
+EMSCRIPTEN_KEEPALIVE char* kelvomar_web_game_file_name(double seconds) {
+  return ForThePage(kelvomar::app::FormatGameFileName({static_cast<std::time_t>(seconds), 1}));
 }
 
 // The recording so far, complete on the page's file system.
