@@ -16,8 +16,7 @@ window.KelvomarGames = (() => {
 
   // The index: one entry a game, oldest first:
   //   { id, started (ms since 1970), presses, ended, summary }
-  // ended: the program ended (F5, the break key, a limit, or the page ending
-  // it for another game); a game cut off by a closed tab or a reload has not.
+  // ended: the run ended; a game cut off by a closed tab or a reload has not.
   // summary: { score, submarines, checkPoints, seconds, end } once known.
   function readIndex() {
     try {
@@ -121,9 +120,10 @@ window.KelvomarGames = (() => {
   // Keeps one game as it is played: read(), the recording so far, is stored
   // whenever it has changed, from its first press on (a game nobody touched
   // is no game to keep).
-  function keeper(id, read, changed) {
+  // resumed: the game is kept already, and goes on.
+  function keeper(id, read, changed, { resumed = false } = {}) {
     let last = null;
-    let stored = false;
+    let stored = resumed;
     let deleted = false;  // by the player, while it was played: not kept again
     const save = () => {
       const text = read();
@@ -162,7 +162,7 @@ window.KelvomarGames = (() => {
 
   // ---- The list ------------------------------------------------------------------
 
-  // actions: { watch(entry, text), save(entry, text) }
+  // actions: { watch(entry, text), share(entry, text), save(entry, text) }
   function createList(actions) {
     const $ = (id) => document.getElementById(id);
     const list = $('games-list');
@@ -184,7 +184,7 @@ window.KelvomarGames = (() => {
       const what = document.createElement('span');
       const state = entry.summary ? describe(entry.summary)
         : `${entry.presses} ${entry.presses === 1 ? 'press' : 'presses'}`;
-      what.textContent = `${when}: ${state}${entry.ended ? '' : ' (not finished)'}`;
+      what.textContent = `${when}: ${state}${resumable(entry) ? ' (not finished)' : ''}`;
       li.append(what);
       const withText = (act) => () => {
         const text = gameText(entry.id);
@@ -192,6 +192,7 @@ window.KelvomarGames = (() => {
       };
       li.append(
         button('Watch', `Watch the game of ${when}`, withText(actions.watch)),
+        button('Share', `Share the game of ${when}`, withText(actions.share)),
         button('Save recording', `Save the recording of the game of ${when}`, withText(actions.save)),
         button('Delete', `Delete the game of ${when}`, () => { remove(entry.id); render(); }),
       );
@@ -216,13 +217,40 @@ window.KelvomarGames = (() => {
     return render;
   }
 
-  // The newest kept game, if it was cut off (a reload, a closed tab, a crash)
-  // rather than ended: the one to resume.
+  // ---- Share ---------------------------------------------------------------------
+
+  // Shows a game's link in a field the player can select, and copies it
+  // where the browser lets the page write the clipboard.
+  async function showLink(link) {
+    const field = document.getElementById('share-link');
+    const note = document.getElementById('share-note');
+    document.getElementById('share').hidden = false;
+    field.value = link;
+    note.textContent = 'Anyone who opens this link watches the game.';
+    try {
+      await navigator.clipboard.writeText(link);
+      note.textContent = 'Copied. Anyone who opens this link watches the game.';
+    } catch {
+      field.select();  // the browser keeps the clipboard to itself: the player copies
+    }
+  }
+
+  // A game that did not end by the panic key or the break key: cut off by a
+  // reload, a closed tab or a crash, or left for another game.
+  function resumable(entry) {
+    if (!entry.summary) return !entry.ended;
+    return entry.summary.end !== 'F5' && entry.summary.end !== 'Break';
+  }
+
+  // The newest kept game, if it can be resumed, with its text.
   function cutOff() {
     const index = readIndex();
     const last = index[index.length - 1];
-    return last && !last.ended ? { entry: last, text: gameText(last.id) } : null;
+    const text = last && resumable(last) ? gameText(last.id) : null;
+    return text === null ? null : { entry: last, text };
   }
 
-  return { KEEP, newId, keeper, createList, cutOff, parseSummary, describe, dateOf, update, gameText };
+  return {
+    KEEP, newId, keeper, createList, cutOff, parseSummary, describe, dateOf, update, gameText, showLink,
+  };
 })();

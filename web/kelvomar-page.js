@@ -116,6 +116,12 @@
       return true;
     }
     const target = e.target;
+    // The shared link's field takes every key, so that the player can
+    // select and copy the link; Escape gives the keys back to the game.
+    if (target instanceof HTMLInputElement && target.type === 'text') {
+      if (e.key === 'Escape') target.blur();
+      return true;
+    }
     const onControl = target instanceof HTMLButtonElement || target instanceof HTMLSelectElement;
     if (onControl && (clicked || e.key === 'Escape')) {
       target.blur();
@@ -485,65 +491,94 @@
     module.FS.writeFile(module.UTF8ToString(module._kelvomar_web_replay_path()), text);
   }
 
-  // ---- Runs: a new game, or a kept one watched -------------------------------
+  // ---- Runs: a new game, a kept or shared one watched, a cut one resumed ------
 
-  const WATCHED_NAME = 'kelvomar-watched.txt';  // a watched game, in the program's messages
+  // Files of the program's own on its file system (the page's memory).
+  const WATCHED_PATH = '/kelvomar-watched.txt';
+  const SHARED_PATH = '/kelvomar-shared.txt';
+  const RAN_PATH = '/kelvomar-ran.txt';
+  let gamesFolder = '';   // where the program keeps the game being played
   let kept = null;        // the keeper of the game being played, if it is kept
   let summaryLine = '';   // the program's summary of the run, printed at its end
-  let ran = null;         // the run's game, for the end's "Watch": { text }
+  let ran = null;         // the run's game, for the end's "Watch" and "Share": a file or a link
   let next = null;        // the run that follows once this one has ended
+  let printTo = null;     // takes the program's answer to a command, meanwhile
 
-  // The address's options for watching the presses of text: the page's own
-  // look and pace, without the address's replay and limit. The watch stops
-  // where the game was kept, its last press for a game cut off.
-  function watchQuery(name, text) {
-    const options = new URLSearchParams(location.search);
-    options.delete('replay');
-    options.delete('until');
-    options.set('replay', name);
-    const last = text.split('\n').filter((l) => /^\d+ /.test(l)).pop();
-    if (last) options.set('until', last.split(' ')[0]);
-    return options.toString();
+  // The program's own file for the game being played: the one file in its
+  // games folder, which the page empties before every game.
+  function keptText() {
+    try {
+      const [name] = module.FS.readdir(gamesFolder).filter((n) => n.endsWith('.txt'));
+      return name ? module.FS.readFile(`${gamesFolder}/${name}`, { encoding: 'utf8' }) : null;
+    } catch {
+      return null;
+    }
   }
 
-  // mode: { kind: 'play' } a new game, as the address says; { kind: 'watch',
-  // text, title } a kept game played at its own pace.
+  function emptyGamesFolder() {
+    module.FS.mkdirTree(gamesFolder);
+    for (const name of module.FS.readdir(gamesFolder)) {
+      if (name !== '.' && name !== '..') module.FS.unlink(`${gamesFolder}/${name}`);
+    }
+  }
+
+  // What a run plays, by mode.kind:
+  //   play    a new game, as the address says; kept as it is played
+  //   watch   { source, title }: a game at its own pace, from a file of the
+  //           page's or a link; the page's keys do not reach it
+  //   resume  { entry, text }: a kept game cut off, run unseen to where it
+  //           was, then the player's again; kept as the same game
+  async function start(mode) {
+    const query = location.search.slice(1);
+    if (mode.kind === 'watch') {
+      status(`Watching ${mode.title}`);
+      return module.ccall('kelvomar_web_watch', 'number', ['string', 'string'], [query, mode.source], { async: true });
+    }
+    emptyGamesFolder();
+    if (mode.kind === 'resume') {
+      const name = takeString(module._kelvomar_web_game_file_name(mode.entry.started / 1000));
+      module.FS.writeFile(`${gamesFolder}/${name}`, mode.text);
+      kept = games.keeper(mode.entry.id, keptText, keptChanged, { resumed: true });
+      status('Resumed: the keys are yours.');
+      return module.ccall('kelvomar_web_resume', 'number', ['string'], [query], { async: true });
+    }
+    // A game the player plays is kept as it is played; one replayed from the
+    // address is not theirs.
+    if (!params.has('replay')) {
+      kept = games.keeper(games.newId(), keptText, keptChanged);
+      offerResume();
+    }
+    return module.ccall('kelvomar_web_run', 'number', ['string'], [query], { async: true });
+  }
+
   async function run(mode = { kind: 'play' }) {
     endingShown(false);
+    $('resume').hidden = true;
+    $('share').hidden = true;
     document.body.classList.remove('failed');
     status('');
     errors = [];
-    const query = mode.kind === 'watch' ? watchQuery(WATCHED_NAME, mode.text) : location.search.slice(1);
-    // The program checks the options first, so that the page fetches only
-    // what the program will read.
-    const checked = call('kelvomar_web_check', query);
+    // The program checks the address's options first, so that the page
+    // fetches only what the program will read.
+    const checked = call('kelvomar_web_check', location.search.slice(1));
     if (checked !== 0) {
       failed(checked);
       return;
     }
-    if (mode.kind === 'watch') {
-      writeReplay(mode.text);
-      status(`Watching ${mode.title}`);
-    } else if (!(await fetchReplay())) {
-      return;
-    }
+    if (mode.kind === 'play' && !(await fetchReplay())) return;
     summaryLine = '';
     events.length = 0;
     running = true;
     handOverEarlyKeys();  // the first run's first check points see them
     watching = mode.kind === 'watch';
-    // A game the player plays is kept as it is played; one replayed from the
-    // address or watched is not theirs.
-    if (mode.kind === 'play' && !params.has('replay')) {
-      kept = games.keeper(games.newId(), recordingText, listGames);
-    }
-    const code = await module.ccall('kelvomar_web_run', 'number', ['string'], [query], { async: true });
+    const code = await start(mode);
     running = false;
     watching = false;
     wakeAll();
     silence();
     showPaused(false);
-    ran = { text: recordingText() };
+    ran = mode.kind === 'watch' ? mode.source : RAN_PATH;
+    if (mode.kind !== 'watch') module.FS.writeFile(RAN_PATH, (kept && keptText()) || recordingText() || '');
     if (kept) {
       kept.finish(summaryLine);
       kept = null;
@@ -573,7 +608,28 @@
     wakeAll();
   }
 
-  // ---- The end, "Your games" and "Resume" ----------------------------------------
+  // A string the program made for the page, which the page frees.
+  function takeString(pointer) {
+    if (!pointer) return '';
+    const text = module.UTF8ToString(pointer);
+    module._free(pointer);
+    return text;
+  }
+
+  // What one of the program's commands prints on standard output: its
+  // one-line answer (a link, a summary), or null when it fails.
+  function answer(name, ...strings) {
+    let line = '';
+    printTo = (printed) => { line = printed; };
+    try {
+      const code = module.ccall(name, 'number', strings.map(() => 'string'), strings);
+      return code === 0 ? line : null;
+    } finally {
+      printTo = null;
+    }
+  }
+
+  // ---- The end, "Your games", "Share" and "Resume" -----------------------------------
 
   function endingShown(on) {
     $('ending').hidden = !on;
@@ -581,16 +637,69 @@
     $('summary').textContent = summary ? games.describe(summary) : '';
   }
 
-  function watch(text, title) {
-    runNext({ kind: 'watch', text, title });
+  // source: a file of the page's (the game's text written there) or a link.
+  function watch(source, title) {
+    runNext({ kind: 'watch', source, title });
+  }
+
+  // The link of a game: this page's address, "#g=" and the presses packed
+  // by the program, exactly as kelvomar --link packs them.
+  function share(source) {
+    const said = errors.length;
+    const link = answer('kelvomar_web_link', source, location.origin + location.pathname);
+    if (link) {
+      games.showLink(link);
+    } else {
+      status((errors.splice(said).pop() || 'This game cannot be shared.').replace(/^kelvomar: /, ''));
+    }
+  }
+
+  function written(path, text) {
+    module.FS.writeFile(path, text);
+    return path;
   }
 
   const listGames = games.createList({
-    watch: (entry, text) => watch(text, `the game of ${games.dateOf(entry.started)}`),
+    watch: (entry, text) => watch(written(WATCHED_PATH, text), `the game of ${games.dateOf(entry.started)}`),
+    share: (entry, text) => share(written(SHARED_PATH, text)),
     save: (entry, text) => download(text, `kelvomar-${entry.id.split('-')[0]}.txt`, 'text/plain'),
   });
 
-  onClick('watch-again', () => { if (ran) watch(ran.text, 'this game'); });
+  onClick('watch-again', () => { if (ran) watch(ran, 'this game'); });
+  onClick('share-again', () => { if (ran) share(ran); });
+  // "Share" in play: the game so far.
+  onClick('share-game', () => {
+    const text = running ? (kept && keptText()) || recordingText() : null;
+    if (text !== null) share(written(SHARED_PATH, text));
+    else if (ran) share(ran);
+  });
+
+  // A game cut off (the tab closed, a reload, a crash) is offered to resume
+  // until the new game has its first press.
+  let cut = null;
+  const RESUME_OFFER = 'Your last game was cut off: "Resume" goes on with it.';
+  function offerResume() {
+    cut = kept && !kept.stored ? games.cutOff() : null;
+    $('resume').hidden = !cut;
+    if (cut) status(RESUME_OFFER);
+    else if ($('status').textContent === RESUME_OFFER) status('');
+  }
+  function keptChanged() {
+    listGames();
+    offerResume();
+  }
+  onClick('resume', () => { if (cut) runNext({ kind: 'resume', entry: cut.entry, text: cut.text }); });
+
+  // A shared game opens for watching; the game of an address without one is
+  // a new game.
+  function firstRun() {
+    const hash = location.hash;
+    if (hash.startsWith('#g=')) return run({ kind: 'watch', source: hash, title: 'a shared game' });
+    return run({ kind: 'play' });
+  }
+  window.addEventListener('hashchange', () => {
+    if (location.hash.startsWith('#g=')) runNext({ kind: 'watch', source: location.hash, title: 'a shared game' });
+  });
 
   // Whatever fails in the page's own script or in the program is one line
   // on the page, never a black page.
@@ -637,14 +746,16 @@
   createKelvomar({
     page,
     print: (line) => {
-      if (games.parseSummary(line)) summaryLine = line;
+      if (printTo) printTo(line);
+      else if (games.parseSummary(line)) summaryLine = line;
       console.log(line);
     },
     printErr: (line) => { errors.push(line); console.warn(line); },
   }).then((loaded) => {
     module = loaded;
     keepForOffline();
-    return run();
+    gamesFolder = takeString(module._kelvomar_web_games_folder());
+    return firstRun();
   }, (e) => cannotLoad(String((e && e.message) || e).split('\n')[0]));
 
   // ---- Offline -------------------------------------------------------------

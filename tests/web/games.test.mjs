@@ -1,12 +1,14 @@
 // "Your games" on the page: every game kept in the browser as it is played,
 // listed after a reload, watched, saved and deleted.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  download, ended, pageDifference, readPng, running, runNative, scratch, start,
+  binary, download, ended, pageDifference, readPng, running, runNative, scratch, start,
 } from './browser.mjs';
 
 let web;
@@ -70,7 +72,16 @@ test('a game cut off by a reload is kept as it was played, listed after the relo
   const lines = await listed(page);
   assert.equal(lines.length, 1, lines.join('\n'));
   assert.match(lines[0], /: 3 presses \(not finished\)$/);
-  assert.equal(await downloadFrom(page, listButton(page, 0, 'Save the recording')), recording);
+  // The same presses; the kept game also says how far it ran.
+  const presses = (text) => text.split('\n').filter((l) => /^\d+ /.test(l));
+  assert.deepEqual(presses(await downloadFrom(page, listButton(page, 0, 'Save the recording'))), presses(recording));
+  // Offered to resume until the new game's first press.
+  const resume = page.getByRole('button', { name: 'Resume', exact: true });
+  assert.equal(await resume.isVisible(), true);
+  await page.keyboard.press('y');
+  await page.waitForTimeout(1000);
+  assert.equal(await resume.isVisible(), false);
+  assert.equal(await page.locator('#status').textContent(), '');
   assert.deepEqual(page.errors, []);
   await page.close();
 });
@@ -88,9 +99,11 @@ test('"Watch" plays a kept game to where it was kept, exactly as a native replay
   await page.keyboard.press('F5');  // the watched game's presses are its own
   await ended(page, 60000);
   const picture = await download(page, 'Save picture', files.folder);
-  const last = Math.max(...kept.split('\n').filter((l) => /^\d+ /.test(l)).map((l) => Number(l.split(' ')[0])));
-  const native = runNative(files.folder, { replay: kept, until: last });
-  assert.equal(pageDifference(native.page, readPng(picture.bytes)), '');
+  // --verify plays it to where it was kept, and names that page's hash.
+  writeFileSync(join(files.folder, 'kept.txt'), kept);
+  const verified = execFileSync(binary, ['--verify', join(files.folder, 'kept.txt')], { encoding: 'utf8' });
+  assert.match(verified, / end cut page /);
+  assert.equal(createHash('sha256').update(readPng(picture.bytes).bits).digest('hex'), verified.trim().split(' ').pop());
   // Watching keeps nothing new.
   assert.equal((await listed(page)).length, 1);
   await page.close();
