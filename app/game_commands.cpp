@@ -51,7 +51,7 @@ std::string_view WholeLines(std::string_view text) {
 int VerifyCommand(const std::string& source, std::FILE* out, std::FILE* err) {
   recording::KeptGame kept;
   std::string error;
-  if (!LoadGame(source, source, kept, error, err)) {
+  if (!LoadGameToPlayThrough(source, source, kept, error, err)) {
     std::fprintf(err, "kelvomar: %s\n", error.c_str());
     return kExitBadInput;
   }
@@ -89,6 +89,8 @@ int GamesCommand(const std::string& folder, std::FILE* out, std::FILE* err) {
     if (!ReadScriptFile(entry.path, entry.path, text, error)) {
     } else if (!recording::ReadKeptGame(WholeLines(text), kept, bad)) {
       error = "line " + std::to_string(bad.line) + ": " + bad.message;
+    } else if (!kept.closing) {
+      error = recording::TooLongToPlay(kept.game);
     }
     if (!error.empty()) {
       std::fprintf(out, "%d %s unreadable (%s) %s\n", number, start.c_str(), error.c_str(),
@@ -117,7 +119,12 @@ bool FindGameToResume(const std::string& folder, GameToResume& game, std::string
     } else if (!recording::ReadKeptGame(WholeLines(text), kept, bad)) {
       std::fprintf(err, "kelvomar: warning: %s:%d: %s; passed over\n", entry.path.c_str(),
                    bad.line, bad.message.c_str());
-    } else if (!Finished(kept)) {
+    } else if (Finished(kept)) {
+      continue;  // its player ended it: nothing to go on with
+    } else if (const std::string tooLong = recording::TooLongToPlay(kept.game); !tooLong.empty()) {
+      std::fprintf(err, "kelvomar: warning: %s: %s; passed over\n", entry.path.c_str(),
+                   tooLong.c_str());
+    } else {
       WarnOfOtherVersion(entry.path, text, err);
       game = {std::move(file), std::move(kept)};
       return true;

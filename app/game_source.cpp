@@ -3,6 +3,7 @@
 #include "app/text_file.h"
 #include "platform/version.h"
 #include "recording/link.h"
+#include "recording/play_to_end.h"
 
 namespace kelvomar::app {
 
@@ -51,6 +52,18 @@ bool LoadGame(const std::string& source, const std::string& name, recording::Kep
     return false;
   }
   WarnOfOtherVersion(name, text, err);
+  return true;
+}
+
+bool LoadGameToPlayThrough(const std::string& source, const std::string& name,
+                           recording::KeptGame& game, std::string& error, std::FILE* err) {
+  if (!LoadGame(source, name, game, error, err)) {
+    return false;
+  }
+  if (const std::string tooLong = recording::TooLongToPlay(game.game); !tooLong.empty()) {
+    error = (recording::IsLink(source) ? "link" : name) + ": " + tooLong;
+    return false;
+  }
   return true;
 }
 

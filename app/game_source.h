@@ -19,6 +19,12 @@ namespace kelvomar::app {
 bool LoadGame(const std::string& source, const std::string& name, recording::KeptGame& game,
               std::string& error, std::FILE* err);
 
+// As LoadGame, for a game to be played unseen to its end or to a moment of
+// it (--verify, --watch): a game longer than the longest played through
+// (recording::kLongestGame) is refused too.
+bool LoadGameToPlayThrough(const std::string& source, const std::string& name,
+                           recording::KeptGame& game, std::string& error, std::FILE* err);
+
 // Reads a replay script's file whole; false with error (naming the file as
 // name says) when it cannot be read or is too large for one.
 bool ReadScriptFile(const std::string& path, const std::string& name, std::string& text,

@@ -88,7 +88,7 @@ bool LoadWatched(const std::string& source, recording::GamePresses& game, std::s
     path = games[number - 1].path;
   }
   recording::KeptGame kept;
-  if (!LoadGame(path, path, kept, error, err)) {
+  if (!LoadGameToPlayThrough(path, path, kept, error, err)) {
     return false;
   }
   game = std::move(kept.game);

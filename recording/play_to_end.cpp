@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "game/game.h"
 #include "platform/pc.h"
@@ -46,6 +47,15 @@ class CutAt final : public platform::Host {
 };
 
 }  // namespace
+
+std::string TooLongToPlay(const GamePresses& game) {
+  if (game.playedTo <= kLongestGame) {
+    return {};
+  }
+  return "it runs to check point " + std::to_string(game.playedTo) +
+         "; no game is played through beyond check point " + std::to_string(kLongestGame) +
+         ", over ten hours of play";
+}
 
 Summary PlayToEnd(const GamePresses& game) {
   CutAt cut;

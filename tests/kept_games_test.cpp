@@ -126,6 +126,55 @@ TEST(Verify, ABadScriptOrLinkIsExit2WithOneLine) {
   }
 }
 
+// A file or a link may say that a game goes on for ever: a press, a "# at"
+// line or a link's end of play far ahead. What plays a game unseen to its
+// end refuses it at once instead of running as long as it says; --link and
+// --replay, which run nothing to an end, still take it.
+TEST(Verify, AGameThatSaysItRunsForEverIsRefused) {
+  TempDir dir;
+  const std::string far = "999999999999999";
+  const std::string progress = dir.Write("at.txt", "1 N\n5000 F10\n# at " + far + "\n");
+  const std::string press = dir.Write("press.txt", "1 N\n" + far + " F10\n");
+  const auto linked = RunKelvomar({"--link", progress});
+  ASSERT_EQ(linked.exitCode, 0) << linked.err;
+  const std::string link = linked.out.substr(0, linked.out.size() - 1);
+  const std::string past = "it runs to check point " + far +
+                           "; no game is played through beyond check point 36000000, over ten "
+                           "hours of play";
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"--verify", progress}, progress + ": " + past},
+      {{"--verify", press}, press + ": " + past},
+      {{"--verify", link}, "link: " + past},
+      {{"--watch", link}, "link: " + past},  // said before a window is looked for
+  };
+  for (const auto& c : cases) {
+    const auto r = RunKelvomar(c.args, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    EXPECT_EQ(r.exitCode, 2) << c.says << ": " << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "kelvomar: " + c.says + "\n");
+  }
+  const auto replayed = RunKelvomar({"--headless", "--replay", link, "--until", "6000"});
+  EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
+
+  // Kept, unfinished: listed as such, and passed over by --resume.
+  const std::string folder = dir.File("kelvomar/games");
+  std::filesystem::create_directories(folder);
+  const std::string kept = folder + "/" + app::FormatGameFileName({1'700'000'000, 1});
+  std::filesystem::copy_file(progress, kept);
+  const std::vector<std::string> env = {"XDG_DATA_HOME=" + dir.File(""), "TZ=UTC",
+                                        "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+  const auto games = RunKelvomar({"--games"}, env);
+  EXPECT_EQ(games.out, "1 2023-11-14 22:13:20 unreadable (" + past + ") " + kept + "\n");
+  const auto resumed = RunKelvomar({"--resume"}, env);
+  EXPECT_EQ(resumed.exitCode, 2);
+  EXPECT_NE(resumed.err.find(kept + ": " + past + "; passed over"), std::string::npos)
+      << resumed.err;
+  EXPECT_NE(resumed.err.find("no game to resume"), std::string::npos) << resumed.err;
+}
+
 TEST(Link, LeadsToTheSiteTheCommandLineOrTheSettingsName) {
   TempDir dir;
   const std::string script = dir.Write("r.txt", "1 N\n5000 F10\n");

@@ -341,6 +341,18 @@ TEST(PlayToEnd, EndsWhereTheProgramEndsOrElseWhereThePlayStopped) {
   EXPECT_EQ(none.page, recording::PageHash(platform::Page{}));
 }
 
+TEST(PlayToEnd, TheLongestGameIsPlayedAndAnyLongerRefused) {
+  const std::vector<ReplayPress> started = {{1, PcKey::Character('N')}};
+  EXPECT_EQ(recording::TooLongToPlay({started, recording::kLongestGame}), "");
+  EXPECT_EQ(recording::TooLongToPlay({}), "");
+  const std::string tooLong = recording::TooLongToPlay({started, recording::kLongestGame + 1});
+  EXPECT_NE(tooLong.find("check point " + std::to_string(recording::kLongestGame + 1)),
+            std::string::npos)
+      << tooLong;
+  const std::vector<ReplayPress> farPress = {{1, PcKey::Character('N')}, {UINT64_MAX, PcKey::Up()}};
+  EXPECT_NE(recording::TooLongToPlay({farPress, UINT64_MAX}), "");
+}
+
 // The break key ends the program at the next tone after its press, in play
 // when a submarine is hit: the summary is that end's, once the game is known
 // to have run that far.
