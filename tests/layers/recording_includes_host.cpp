@@ -1,0 +1,2 @@
+// Must not build: a game as its presses is the same for every host.
+#include "host/picture/png.h"
