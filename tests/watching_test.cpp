@@ -185,7 +185,10 @@ struct PictureFolder final : host::Display {
   void SavePicture(const platform::Page& page, std::uint64_t checkPoint) override {
     files.Save(page, checkPoint);
   }
-  void ShowWatch(const host::WatchStatus& status) override { shown = status; }
+  void ShowWatch(const host::WatchStatus& status) override {
+    shown = status;
+    statuses.push_back(status);
+  }
   std::string Lines() {
     std::fflush(lines);
     std::rewind(lines);
@@ -196,6 +199,7 @@ struct PictureFolder final : host::Display {
   std::FILE* lines;
   host::ScreenshotFiles files;
   host::WatchStatus shown;
+  std::vector<host::WatchStatus> statuses;  // every one shown, in order
 };
 
 struct Watcher final : host::Backend {
@@ -276,6 +280,32 @@ TEST(Watching, EveryPictureIsTheReplayLimitedToTheCheckPointItNames) {
     }
     EXPECT_EQ(pictures, c.pictures) << lines;
   }
+}
+
+TEST(Watching, ThePositionFollowsPlayAndASeekGoesFromIt) {
+  using K = HostKey;
+  TempDir dir;
+  const recording::GamePresses game = LoadedGame(true);
+  Watcher watcher(dir);
+  watcher.keys.script = {{400, K::kSpace}, {1, K::kRight}};
+  host::Watching watching(app::MeasureGame(game));
+  EXPECT_EQ(app::WatchAndPlay(game, watching, watcher, "", stdout, stderr), 0);
+
+  const auto& shown = watcher.display_.statuses;
+  const auto paused = std::find_if(shown.begin(), shown.end(),
+                                   [](const host::WatchStatus& s) { return s.paused; });
+  ASSERT_NE(paused, shown.end());
+  const std::uint64_t pausedAt = paused->positionUs;
+  EXPECT_GT(pausedAt, 2u * kSecond);  // played on for a while first
+  // Five seconds on from there, within a noted moment of the game's (the
+  // window closing afterwards shows the end).
+  const auto moved = std::find_if(paused, shown.end(), [pausedAt](const host::WatchStatus& s) {
+    return s.positionUs != pausedAt;
+  });
+  ASSERT_NE(moved, shown.end());
+  EXPECT_TRUE(moved->paused);
+  EXPECT_LE(moved->positionUs, pausedAt + 5 * kSecond);
+  EXPECT_GE(moved->positionUs + 2 * host::GameTimeline::kMomentEveryUs, pausedAt + 5 * kSecond);
 }
 
 std::string ReadAll(std::FILE* file) {

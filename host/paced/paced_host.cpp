@@ -40,6 +40,8 @@ PacedHost::PacedHost(Backend& backend, PaceSettings settings)
 
 platform::SyncResult PacedHost::Sync(std::uint64_t nowUs, const platform::Page& page,
                                      platform::PressSink& presses) {
+  // A watched game's position, and where its seeks start from.
+  lastSyncUs_ = nowUs;
   keysFresh_ = 0;
   // A key delivered at an earlier call has had its handler run since.
   keyAnswerDue_ = keyAnswerDue_ || keyDelivered_;
