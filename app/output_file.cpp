@@ -11,18 +11,25 @@ namespace kelvomar::app {
 
 namespace {
 
+constexpr char kDanglingSymlink[] = "a symlink to a file that does not exist";
+
 // Opens for writing, never truncating; created tells whether the file is new.
-int OpenUntouched(const std::string& path, bool& created) {
+// -1 with the reason in error when it cannot be.
+int OpenUntouched(const std::string& path, bool& created, std::string& error) {
   constexpr int kWrite = O_WRONLY | O_CLOEXEC | O_NOCTTY;
   created = false;
   int fd = open(path.c_str(), kWrite);
   if (fd < 0 && errno == ENOENT) {
+    // O_EXCL makes no file through a symlink: one to nothing fails here.
     fd = open(path.c_str(), kWrite | O_CREAT | O_EXCL, 0666);
     created = fd >= 0;
     if (fd < 0 && errno == EEXIST) {
-      // A symlink to nothing yet: its target is made, as any writer would.
-      fd = open(path.c_str(), kWrite | O_CREAT, 0666);
+      error = kDanglingSymlink;
+      return -1;
     }
+  }
+  if (fd < 0) {
+    error = std::strerror(errno);
   }
   return fd;
 }
@@ -32,6 +39,27 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 }
 
 }  // namespace
+
+std::string RefusedOutput(const std::string& path, std::span<const InputFile> inputs) {
+  struct stat named {};
+  if (stat(path.c_str(), &named) != 0) {
+    struct stat link {};
+    const bool dangling =
+        errno == ENOENT && lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+    return dangling ? "cannot write " + path + ": " + kDanglingSymlink : std::string();
+  }
+  if (!S_ISREG(named.st_mode)) {
+    return {};
+  }
+  for (const InputFile& input : inputs) {
+    struct stat read {};
+    if (!input.path.empty() && stat(input.path.c_str(), &read) == 0 && SameFile(read, named)) {
+      return "cannot write " + path + ": it is the file of " + input.what +
+             ", which this run reads";
+    }
+  }
+  return {};
+}
 
 OutputFile::~OutputFile() {
   if (file_ == nullptr) {
@@ -51,12 +79,14 @@ OutputFile::~OutputFile() {
 
 bool OutputFile::Open(const std::string& path, std::string& error) {
   path_ = path;
-  const int fd = OpenUntouched(path, created_);
+  std::string reason;
+  const int fd = OpenUntouched(path, created_, reason);
   if (fd >= 0) {
     file_ = fdopen(fd, "w");  // "w" here truncates nothing: the file is open already
+    if (file_ == nullptr) reason = std::strerror(errno);
   }
   if (file_ == nullptr) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
+    error = "cannot write " + path + ": " + reason;
     if (fd >= 0) {
       close(fd);
       if (created_) unlink(path.c_str());

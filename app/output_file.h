@@ -5,9 +5,22 @@
 // it was, and takes away again a file that its own opening created.
 
 #include <cstdio>
+#include <span>
 #include <string>
 
 namespace kelvomar::app {
+
+// A file the run reads, and what it is to the run ("--replay").
+struct InputFile {
+  std::string path;
+  const char* what;
+};
+
+// Whether path, named for output, may be written: "" when it may, else one
+// line saying why not. A symlink to nothing is refused (its target is not
+// the program's to make), and so is any file that the run reads, under any
+// name (a device or a pipe is no such file).
+std::string RefusedOutput(const std::string& path, std::span<const InputFile> inputs);
 
 class OutputFile {
  public:
@@ -17,7 +30,8 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
 
   // Opens path for writing without touching what it holds: through a
-  // symlink, and a device or a pipe as it is. False with one line in error.
+  // symlink to a file, and a device or a pipe as it is; never through a
+  // symlink to nothing. False with one line in error.
   bool Open(const std::string& path, std::string& error);
   // The run has started: an existing plain file is emptied for the new
   // contents. Nothing to do when not open. False with one line in error.

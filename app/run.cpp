@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/game_commands.h"
 #include "app/game_source.h"
@@ -15,6 +16,7 @@
 #include "app/settings.h"
 #include "app/stats_report.h"
 #include "app/watch_game.h"
+#include "recording/link.h"
 #include "app/window.h"
 #include "app/window_state.h"
 #include "game/game.h"
@@ -124,6 +126,27 @@ std::unique_ptr<KeptGameFile> KeepFile(GameToResume& resumed, std::FILE* err) {
   return file;
 }
 
+// Whether the outputs named may be written; false after saying why on err.
+// None may write over a file the run reads, or make a symlink's target.
+bool OutputsAllowed(const Options& options, const GameToResume& resumed, std::FILE* err) {
+  std::vector<InputFile> inputs = {{options.configPath, "the settings"}};
+  if (!recording::IsLink(options.replayPath)) {
+    inputs.push_back({options.replayPath, "--replay"});
+  }
+  if (resumed.file != nullptr) {
+    inputs.push_back({resumed.file->path(), "the resumed game"});
+  }
+  for (const std::string* path : {&options.tracePath, &options.recordPath,
+                                  &options.screenshotPath, &options.wavPath}) {
+    if (path->empty()) continue;
+    if (const std::string refused = RefusedOutput(*path, inputs); !refused.empty()) {
+      std::fprintf(err, "kelvomar: %s\n", refused.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void EndWindowGame(const platform::Pc& pc, const game::GameState& state,
@@ -155,7 +178,7 @@ int Run(const Options& options, std::FILE* out, std::FILE* err, std::uint64_t st
   }
   platform::PcOptions pc;
   GameToResume resumed;
-  if (!LoadPresses(options, pc, resumed, err)) {
+  if (!LoadPresses(options, pc, resumed, err) || !OutputsAllowed(options, resumed, err)) {
     return kExitBadInput;
   }
 

@@ -536,6 +536,54 @@ TEST(Headless, OutputsThroughSymlinksPipesAndStandardOutput) {
   EXPECT_EQ(piped, trace);
 }
 
+// An output never writes over a file that the run reads, by whatever name
+// it is given, nor makes the target of a symlink to nothing: the run is
+// refused before it starts, and everything stays as it was.
+TEST(Headless, OutputsNeitherWriteOverWhatTheRunReadsNorThroughASymlinkToNothing) {
+  TempDir dir;
+  const EarlierFiles earlier(dir);
+  const std::string config = dir.Write("k.conf", "palette = green\n");
+  const std::string alias = dir.File("alias.txt");
+  std::filesystem::create_symlink(earlier.record, alias);
+  const std::string dangling = dir.File("dangling");
+  std::filesystem::create_symlink(dir.File("made.txt"), dangling);
+  const std::string readsReplay = ": it is the file of --replay, which this run reads";
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"--replay", earlier.record, "--record", earlier.record}, earlier.record + readsReplay},
+      {{"--replay", alias, "--trace", earlier.record}, earlier.record + readsReplay},
+      {{"--replay", earlier.record, "--screenshot", alias}, alias + readsReplay},
+      {{"--replay", earlier.record, "--wav", earlier.record}, earlier.record + readsReplay},
+      {{"--config", config, "--record", config},
+       config + ": it is the file of the settings, which this run reads"},
+      {{"--record", dangling}, dangling + ": a symlink to a file that does not exist"},
+      {{"--trace", dangling}, dangling + ": a symlink to a file that does not exist"},
+      {{"--screenshot", dangling}, dangling + ": a symlink to a file that does not exist"},
+      {{"--wav", dangling}, dangling + ": a symlink to a file that does not exist"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--headless", "--until", "100"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto r = RunKelvomar(args);
+    EXPECT_EQ(r.exitCode, 2) << c.says;
+    EXPECT_TRUE(r.err.ends_with("kelvomar: cannot write " + c.says + "\n")) << r.err;
+    earlier.ExpectUnchanged(c.says);
+    EXPECT_EQ(TempDir::Read(config), "palette = green\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("made.txt"))) << c.says;
+  }
+  // A link replays from no file; a device the run reads and writes is no
+  // file to write over.
+  const auto linked = RunKelvomar({"--headless", "--until", "100", "--replay", "g=1", "--record",
+                                   earlier.record});
+  EXPECT_EQ(linked.exitCode, 0) << linked.err;
+  const auto devices = RunKelvomar({"--headless", "--until", "100", "--config", "/dev/null",
+                                    "--trace", "/dev/null"});
+  EXPECT_EQ(devices.exitCode, 0) << devices.err;
+}
+
 // A headless run has no window to remember and writes no settings: the
 // state folder is not even made.
 TEST(Headless, WritesNeitherSettingsNorState) {
