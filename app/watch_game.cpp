@@ -173,8 +173,8 @@ int PlayTakenOver(const recording::GamePresses& game, std::uint64_t at, host::Pa
 
 int WatchAndPlay(const recording::GamePresses& game, host::Watching& watching,
                  host::Backend& backend, const std::string& keepFolder, std::FILE* out,
-                 std::FILE* err) {
-  host::PaceSettings pace;
+                 std::FILE* err, const host::PaceSettings& playersPace) {
+  host::PaceSettings pace = playersPace;
   pace.watching = &watching;
   host::PacedHost host(backend, pace);
   const std::uint64_t takenAt = Watch(game, watching, host);
@@ -195,8 +195,12 @@ int WatchGame(const Options& options, std::FILE* out, std::FILE* err) {
   }
   const host::WindowState started = backend->Window();
   host::Watching watching(MeasureGame(game));
+  host::PaceSettings playersPace;
+  playersPace.speed = options.speed;
+  playersPace.unpaced = options.unpaced;
   const int status = WatchAndPlay(game, watching, *backend,
-                                  options.keep ? GamesFolder() : std::string(), out, err);
+                                  options.keep ? GamesFolder() : std::string(), out, err,
+                                  playersPace);
   if (!options.statePath.empty()) {
     RememberWindow(options.statePath, started, backend->Window(), err);
   }

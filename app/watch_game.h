@@ -7,6 +7,7 @@
 
 #include "app/options.h"
 #include "host/backend.h"
+#include "host/paced/paced_host.h"
 #include "host/paced/watching.h"
 #include "recording/game_presses.h"
 
@@ -22,10 +23,11 @@ host::GameTimeline MeasureGame(const recording::GamePresses& game);
 // Watches game through backend's parts until the window closes, or until
 // the watcher takes it over and plays it to its end, kept as a new game in
 // keepFolder ("": kept nowhere) and its summary line on out. watching holds
-// the game's timeline (MeasureGame). Returns the exit code.
+// the game's timeline (MeasureGame). Watching starts at the game's own pace;
+// a game taken over goes at the player's (--speed). Returns the exit code.
 int WatchAndPlay(const recording::GamePresses& game, host::Watching& watching,
                  host::Backend& backend, const std::string& keepFolder, std::FILE* out,
-                 std::FILE* err);
+                 std::FILE* err, const host::PaceSettings& playersPace = {});
 
 // --watch with options.watchSource: a file, a link, or the number of a kept
 // game as --games lists it. Returns the exit code.

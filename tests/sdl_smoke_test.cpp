@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "app/window_state.h"
+#include "host/sdl/watch_overlay.h"
 #include "platform/version.h"
 #include "tests/run_binary.h"
 
@@ -48,6 +49,24 @@ std::vector<std::string> Environment(const std::vector<std::string>& variables) 
 
 const std::vector<std::string> kDummyDrivers =
     Environment({"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+
+// The watching controls lie over the picture's lower left corner but leave
+// the page's last text row in view, where the score is; a picture too small
+// for them shows none.
+TEST(WatchOverlay, LeavesThePagesLastTextRowInView) {
+  for (const host::Rect picture : {host::Rect{0, 0, 800, 600}, host::Rect{112, 0, 1456, 1080},
+                                   host::Rect{0, 50, 400, 300}}) {
+    const host::Rect box = host::WatchOverlay::Place(picture);
+    ASSERT_GT(box.w, 0) << picture.w;
+    EXPECT_EQ(box.x, picture.x);
+    EXPECT_GE(box.y, picture.y);
+    EXPECT_LE(box.x + box.w, picture.x + picture.w);
+    // The last of the page's 25 text rows, in the picture's pixels.
+    EXPECT_LE(box.y + box.h, picture.y + picture.h - picture.h / 25) << picture.h;
+    EXPECT_GE(box.y + box.h, picture.y + picture.h - picture.h / 25 - 2) << picture.h;
+  }
+  EXPECT_EQ(host::WatchOverlay::Place({0, 0, 200, 60}).w, 0);
+}
 
 TEST(WindowSmoke, AnswersTheTitleAndEndsOnF5) {
   TempDir dir;

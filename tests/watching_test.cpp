@@ -354,5 +354,43 @@ TEST(Watching, ATakenOverGameIsKeptAndReplaysToItsSummary) {
   EXPECT_GT(presses[watched].checkPoint, presses[watched - 1].checkPoint);
 }
 
+// Taken over, the game goes at the player's pace, whatever speed it was
+// watched at: the player's first press comes as much play after the moment
+// taken as it does when the game was watched at its own pace.
+TEST(Watching, ATakenOverGameGoesAtThePlayersPace) {
+  using K = HostKey;
+  const auto playAfterTakingOver = [](std::vector<WatcherKeys::Step> watched) {
+    TempDir dir;
+    const recording::GamePresses game = LoadedGame(true);
+    Watcher watcher(dir);
+    watcher.keys.script.assign(watched.begin(), watched.end());
+    watcher.keys.script.push_back({1, host::CharacterKey('t')});
+    watcher.keys.script.push_back({50, K::kUp});
+    watcher.keys.script.push_back({1, K::kF5});
+    std::FILE* out = std::tmpfile();
+    host::Watching watching(app::MeasureGame(game));
+    EXPECT_EQ(app::WatchAndPlay(game, watching, watcher, dir.File("games"), out, stderr), 0);
+    std::fclose(out);
+    recording::KeptGame kept;
+    platform::ReplayError bad;
+    const auto games = app::ListKeptGames(dir.File("games"));
+    EXPECT_EQ(games.size(), 1u);
+    if (games.empty() || !recording::ReadKeptGame(TempDir::Read(games[0].path), kept, bad)) {
+      return std::uint64_t{0};
+    }
+    const auto up = std::find_if(kept.game.presses.begin(), kept.game.presses.end(),
+                                 [](const ReplayPress& p) { return p.key == PcKey::Up(); });
+    EXPECT_NE(up, kept.game.presses.end());
+    EXPECT_NE(up, kept.game.presses.begin());
+    return up == kept.game.presses.end() || up == kept.game.presses.begin()
+               ? std::uint64_t{0}
+               : up->checkPoint - watching.takeOverAt();
+  };
+  const std::uint64_t atItsOwnPace = playAfterTakingOver({{1, K::kPageDown}, {1, K::kSpace}});
+  EXPECT_GT(atItsOwnPace, 0u);
+  EXPECT_EQ(playAfterTakingOver({{1, K::kPageDown}, {1, host::CharacterKey('8')}, {1, K::kSpace}}),
+            atItsOwnPace);
+}
+
 }  // namespace
 }  // namespace kelvomar

@@ -31,6 +31,7 @@ PacedHost::PacedHost(Backend& backend, PaceSettings settings)
   // Within the range every length divided or multiplied by the speed stays
   // a count of microseconds that fits its integer.
   settings_.speed = std::clamp(settings_.speed, PaceSettings::kSlowest, PaceSettings::kFastest);
+  playersPace_ = settings_;
   if (watching_ != nullptr) {
     // Watching starts at the game's own pace; the speed keys change it.
     settings_.speed = watching_->speed();
@@ -243,6 +244,9 @@ bool PacedHost::WatchedToEnd(const platform::Page& page) {
 
 void PacedHost::StopWatching() {
   watching_ = nullptr;
+  settings_.speed = playersPace_.speed;
+  settings_.unpaced = playersPace_.unpaced;
+  anchored_ = false;
   watchShown_ = {};
   display_.ShowWatch(watchShown_);
   redraw_ = true;

@@ -54,7 +54,8 @@ class PacedHost final : public platform::Host {
   // watcher. True when the game is to be run again, false to stop (the
   // window closed).
   bool WatchedToEnd(const platform::Page& page);
-  // The watching is over (the player took the game over): keys are live.
+  // The watching is over (the player took the game over): keys are live,
+  // and the game goes at the player's pace, whatever the watcher's speed.
   void StopWatching();
 
  private:
@@ -81,6 +82,7 @@ class PacedHost final : public platform::Host {
   Speaker& speaker_;
   Clock& clock_;
   PaceSettings settings_;
+  PaceSettings playersPace_;  // as given: the pace of a game taken over
 
   bool anchored_ = false;          // real and virtual time tied together
   std::uint64_t anchorRealUs_ = 0;

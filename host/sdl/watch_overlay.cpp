@@ -41,10 +41,13 @@ Rect WatchOverlay::Place(const Rect& picture) {
   const int scale = 1 + picture.h / kPictureRowsPerScale;
   const int w = (kColumns * kGlyph + 2 * kPadding) * scale;
   const int h = (kLines * (kGlyph + kLineGap) - kLineGap + 2 * kPadding) * scale;
-  if (w > picture.w || h > picture.h) {
+  // The page's last text row stays in view: a game keeps its status there
+  // (the score, the submarines sunk), which the watcher wants to see.
+  const int lastRow = (picture.h + platform::Screen::kRows - 1) / platform::Screen::kRows;
+  if (w > picture.w || h + lastRow > picture.h) {
     return {};
   }
-  return {picture.x, picture.y + picture.h - h, w, h};
+  return {picture.x, picture.y + picture.h - lastRow - h, w, h};
 }
 
 void WatchOverlay::Draw(const Rect& box, std::uint32_t* pixels, int pitch,

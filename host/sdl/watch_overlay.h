@@ -1,8 +1,8 @@
 #pragma once
 // The controls of a watched game as the window shows them: a small box over
-// the picture's lower left corner, in the page's own font and phosphor
-// colour, with where the game is, its length, the speed, whether it is
-// paused, and the keys. Drawn by the window over the scaled picture, never
+// the picture's lower left corner, just above the page's last text row, in
+// the page's own font and phosphor colour, with where the game is, its
+// length, the speed, whether it is paused, and the keys. Drawn by the window over the scaled picture, never
 // into the page: F12's picture and --screenshot stay the page itself.
 
 #include <array>
@@ -21,7 +21,8 @@ class WatchOverlay {
   bool visible() const { return visible_; }
 
   // Where the box goes in an output of w x h whose picture is at picture:
-  // inside the picture, at its lower left; empty when it does not fit.
+  // inside the picture, at its lower left above the last text row; empty
+  // when it does not fit.
   static Rect Place(const Rect& picture);
   // Draws the box, as big as Place made it, into 32-bit pixels that point at
   // its top left corner (pitch in pixels).
