@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <ctime>
+#include <vector>
 
 #include "app/game_source.h"
 #include "app/run.h"
@@ -108,7 +109,9 @@ int GamesCommand(const std::string& folder, std::FILE* out, std::FILE* err) {
 
 bool FindGameToResume(const std::string& folder, GameToResume& game, std::string& error,
                       std::FILE* err) {
-  for (const KeptGameEntry& entry : ListKeptGames(folder)) {
+  const std::vector<KeptGameEntry> games = ListKeptGames(folder);
+  bool passedOver = false;
+  for (const KeptGameEntry& entry : games) {
     std::string text;
     std::string problem;
     auto file = KeptGameFile::Open(entry.path, text, problem);
@@ -129,9 +132,12 @@ bool FindGameToResume(const std::string& folder, GameToResume& game, std::string
       game = {std::move(file), std::move(kept)};
       return true;
     }
+    passedOver = true;
   }
   error = "no game to resume in " + (folder.empty() ? std::string("(no folder)") : folder) +
-          ": every kept game ended by F5 or the break key";
+          (games.empty() ? ": no game is kept there"
+           : passedOver  ? ": every kept game ended by F5 or the break key, or was passed over"
+                         : ": every kept game ended by F5 or the break key");
   return false;
 }
 

@@ -172,7 +172,10 @@ TEST(Verify, AGameThatSaysItRunsForEverIsRefused) {
   EXPECT_EQ(resumed.exitCode, 2);
   EXPECT_NE(resumed.err.find(kept + ": " + past + "; passed over"), std::string::npos)
       << resumed.err;
-  EXPECT_NE(resumed.err.find("no game to resume"), std::string::npos) << resumed.err;
+  EXPECT_NE(resumed.err.find("no game to resume in " + folder +
+                             ": every kept game ended by F5 or the break key, or was passed over"),
+            std::string::npos)
+      << resumed.err;
 }
 
 TEST(Link, LeadsToTheSiteTheCommandLineOrTheSettingsName) {
@@ -285,6 +288,10 @@ TEST(Games, ListsTheKeptGamesNewestFirst) {
   EXPECT_EQ(none.exitCode, 0);
   EXPECT_EQ(none.out, "");
   EXPECT_NE(none.err.find("no kept games"), std::string::npos) << none.err;
+  const auto nothing = RunKelvomar({"--resume"}, {"XDG_DATA_HOME=" + dir.File("empty")});
+  EXPECT_EQ(nothing.exitCode, 2);
+  EXPECT_EQ(nothing.err, "kelvomar: no game to resume in " + dir.File("empty/kelvomar/games") +
+                             ": no game is kept there\n");
 }
 
 // Headless runs keep nothing.
