@@ -62,9 +62,11 @@ std::string FormatGameFileName(const GameFileName& name) {
   std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H-%M-%SZ", &utc);
   std::string text = stamp;
   if (name.sequence > 1) {
-    text += "-" + std::to_string(name.sequence);
+    text += '-';
+    text += std::to_string(name.sequence);
   }
-  return text + std::string(kExtension);
+  text += kExtension;
+  return text;
 }
 
 std::optional<GameFileName> ParseGameFileName(std::string_view text) {

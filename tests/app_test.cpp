@@ -223,20 +223,25 @@ TEST(Messages, QuoteAtMostTheFirstFortyCharacters) {
     for (int i = 0; i < 41; ++i) s += "\xC3\xA9";  // e acute
     return s;
   }();
+  const auto inQuotes = [](std::string text) {
+    text.insert(text.begin(), '"');
+    text += '"';
+    return text;
+  };
   const struct {
     std::string text;
     std::string quoted;
   } cases[] = {
       {"pink", "\"pink\""},
-      {forty, "\"" + forty + "\""},
-      {forty + "b", "\"" + forty + "\"..."},
-      {std::string(2'000'000, 'x'), "\"" + std::string(40, 'x') + "\"..."},
-      {accents, "\"" + accents.substr(0, 80) + "\"..."},
-      {std::string(50, '\n'), "\"" + [] {
+      {forty, inQuotes(forty)},
+      {forty + "b", inQuotes(forty) + "..."},
+      {std::string(2'000'000, 'x'), inQuotes(std::string(40, 'x')) + "..."},
+      {accents, inQuotes(accents.substr(0, 80)) + "..."},
+      {std::string(50, '\n'), inQuotes([] {
          std::string s;
          for (int i = 0; i < 40; ++i) s += "\\x0a";
          return s;
-       }() + "\"..."},
+       }()) + "..."},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(platform::Quoted(c.text), c.quoted) << c.text.substr(0, 50);
@@ -374,7 +379,9 @@ TEST(Headless, AReplayScriptIsReadNoFurtherThanFourMebibytes) {
   constexpr std::size_t kLimit = 4 * 1024 * 1024;
   TempDir dir;
   const std::string presses = "300 N\n5000 F5\n";
-  const std::string padding = "#" + std::string(kLimit - presses.size() - 2, '-') + "\n";
+  std::string padding(kLimit - presses.size() - 2, '-');
+  padding.insert(padding.begin(), '#');
+  padding += '\n';
   const struct {
     std::string text;
     int exitCode;

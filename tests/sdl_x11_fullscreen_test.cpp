@@ -113,7 +113,8 @@ void ExpectWholePage(const Box& lit, const std::vector<int>& window, const char*
 }
 
 void AltEnterShowsTheWholePage(bool windowManager) {
-  const std::string display = ":" + std::to_string(90 + getpid() % 500);
+  std::string display = std::to_string(90 + getpid() % 500);
+  display.insert(display.begin(), ':');
   TempDir dir;
   const pid_t xvfb = Start("Xvfb " + display + " -screen 0 1280x1024x24 -nolisten tcp", {});
   const std::vector<std::string> env = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",

@@ -33,7 +33,9 @@ class Writer {
   explicit Writer(std::vector<std::uint8_t>& out) : out_(out) { out_.clear(); }
 
   void Byte(std::uint8_t b) { out_.push_back(b); }
-  void Bytes(const std::uint8_t* p, std::size_t n) { out_.insert(out_.end(), p, p + n); }
+  void Bytes(const std::uint8_t* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) out_.push_back(p[i]);
+  }
   void Big32(std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) Byte(static_cast<std::uint8_t>(v >> shift));
   }
