@@ -622,7 +622,9 @@
     let line = '';
     printTo = (printed) => { line = printed; };
     try {
-      const code = module.ccall(name, 'number', strings.map(() => 'string'), strings);
+      // Called straight: while a run waits for the browser, ccall would
+      // answer only once that run has ended.
+      const code = withStrings(strings, (...pointers) => module[`_${name}`](...pointers));
       return code === 0 ? line : null;
     } finally {
       printTo = null;

@@ -70,6 +70,9 @@ test('"Share" after a played game gives a link the native program verifies to th
     await page.keyboard.press('F10');
     await page.waitForTimeout(200);
   }
+  // In play, the game so far.
+  const soFar = native('--verify', await sharedLink(page, 'Share'));
+  assert.match(soFar, / end cut page /);
   await page.keyboard.press('F5');
   await ended(page, 20000);
   const summary = await page.locator('#summary').textContent();
