@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "app/game_commands.h"
-#include "app/game_source.h"
 #include "app/games_folder.h"
 #include "app/run.h"
 #include "app/url_options.h"
@@ -113,23 +112,15 @@ EMSCRIPTEN_KEEPALIVE int kelvomar_web_run(const char* query) {
   return RunForThePage(query, [](kelvomar::app::Options&) { return true; });
 }
 
-// Plays the game of source (a replay script on the page's file system, or a
-// link) at its own pace, to its end or, for a game cut off, to where it was
-// kept. The page's keys do not reach it, and nothing is kept.
+// Watches the game of source (a replay script on the page's file system, or
+// a link) as --watch does: at its own pace, to its end or, for a game cut
+// off, to where it was kept, moved by the page's watching controls and keys
+// (kelvomar_web_watch_key). The game's own keys do not reach it until the
+// player takes it over; from there it is a new game, kept in the games
+// folder as it is played, and its summary is printed at its end.
 EMSCRIPTEN_KEEPALIVE int kelvomar_web_watch(const char* query, const char* source) {
   return RunForThePage(query, [source](kelvomar::app::Options& options) {
-    kelvomar::recording::KeptGame kept;
-    std::string error;
-    if (!kelvomar::app::LoadGame(source, source, kept, error, stderr)) {
-      std::fprintf(stderr, "kelvomar: %s\n", error.c_str());
-      return false;
-    }
-    options.replayPath = source;
-    options.replayName.clear();
-    options.keep = false;
-    if (!kept.closing && kept.game.playedTo > 0) {
-      options.until = kept.game.playedTo;
-    }
+    options.watchSource = source;
     return true;
   });
 }

@@ -38,6 +38,7 @@ struct WatchStatus {
   std::uint64_t lengthUs = 0;    // the whole game's play
   int speed = 1;                 // times the game's own pace
   bool paused = false;
+  bool atEnd = false;            // played to its end, the game waits there
   // While paused, the check point whose page is shown, as --until names
   // it; 0 while the game moves.
   std::uint64_t checkPoint = 0;

@@ -306,6 +306,10 @@ TEST(Watching, ThePositionFollowsPlayAndASeekGoesFromIt) {
   EXPECT_TRUE(moved->paused);
   EXPECT_LE(moved->positionUs, pausedAt + 5 * kSecond);
   EXPECT_GE(moved->positionUs + 2 * host::GameTimeline::kMomentEveryUs, pausedAt + 5 * kSecond);
+  // Only the last says the game waits at its end.
+  EXPECT_FALSE(moved->atEnd);
+  EXPECT_TRUE(shown.back().atEnd);
+  EXPECT_EQ(shown.back().positionUs, shown.back().lengthUs);
 }
 
 std::string ReadAll(std::FILE* file) {

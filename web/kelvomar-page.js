@@ -6,7 +6,7 @@
 
 (() => {
   // The page's events, numbered as the program's host numbers them.
-  const EVENT = { key: 0, quit: 1, hidden: 2, shown: 3, redraw: 4 };
+  const EVENT = { key: 0, quit: 1, hidden: 2, shown: 3, redraw: 4, watch: 5 };
   const PALETTES = ['white', 'green', 'amber'];  // in the program's order
   const SAMPLE_RATE = 48000;  // the square wave's
   const FADE_S = 0.001;       // a tone stopped short fades out this fast
@@ -24,9 +24,10 @@
   };
 
   const games = window.KelvomarGames;
+  const { COMMAND } = window.KelvomarWatch;
   let module = null;      // the program, once loaded
   let running = false;    // a run is under way
-  let watching = false;   // ... of a kept game, at its own pace
+  let watching = false;   // ... of a game played again at its own pace, until taken over
   let errors = [];        // the run's lines on standard error
   const events = [];      // waiting for the program's host: [kind, packed key, repeat]
   let wakers = [];        // resolve whoever waits for an event or a frame
@@ -52,6 +53,20 @@
   function queue(kind, packed = 0, repeat = false) {
     if (!running || next) return;
     events.push([kind, packed, repeat ? 1 : 0]);
+    wakeAll();
+  }
+
+  // A watching command (COMMAND) for the program, while a game is watched.
+  // A drag of "Position" seeks many times a frame: of the seeks waiting,
+  // only the latest is worth a run.
+  function command(kind, value) {
+    if (!running || next || !watching) return;
+    const last = events[events.length - 1];
+    if (kind === COMMAND.seekTo && last && last[0] === EVENT.watch && last[1] === COMMAND.seekTo) {
+      last[2] = value;
+    } else {
+      events.push([EVENT.watch, kind, value]);
+    }
     wakeAll();
   }
 
@@ -86,14 +101,30 @@
   }
 
   // A key press, from the keyboard or an on-screen key: true when the game
-  // takes it, and then the browser must not act on it.
+  // (or, while a game is watched, the watching) takes it, and then the
+  // browser must not act on it. While watching, the key goes as a command
+  // and as the game's key alike: the program takes the one that means
+  // something at that moment, so that no key is lost when the player takes
+  // the game over.
   function press(key, code, mods, repeat) {
     startSound();
     if (!module) return false;
+    const watchingKey = watching && watchCommand(key, code, mods, repeat);
     const packed = withStrings([key, code], (k, c) => module._kelvomar_web_map_key(k, c, mods));
-    if (packed < 0) return false;
-    if (watching) return true;  // a watched game's presses are all its own
-    queue(EVENT.key, packed, repeat);
+    if (packed >= 0) queue(EVENT.key, packed, repeat);
+    return watchingKey || packed >= 0;
+  }
+
+  // A watching key (the window's: Space, the cursor keys, Page Up and Down,
+  // Home, End, 1 2 4 8, T) as its command; true when it is one. A held key
+  // seeks on; the other commands act once a press.
+  function watchCommand(key, code, mods, repeat) {
+    const [kind, value] = withStrings([key, code], (k, c) => {
+      const out = module.stackAlloc(4);
+      return [module._kelvomar_web_watch_key(k, c, mods, out), module.HEAP32[out >> 2]];
+    });
+    if (kind === 0) return false;
+    if (!repeat || kind === COMMAND.seekBy) command(kind, value);
     return true;
   }
 
@@ -123,7 +154,10 @@
       return true;
     }
     const onControl = target instanceof HTMLButtonElement || target instanceof HTMLSelectElement;
-    if (onControl && (clicked || e.key === 'Escape')) {
+    // "Position" takes no key of its own: reached by Tab, it moves by the
+    // watching keys, as the picture does.
+    const onPosition = target instanceof HTMLInputElement && target.type === 'range';
+    if ((onControl || onPosition) && (clicked || e.key === 'Escape')) {
       target.blur();
       return false;
     }
@@ -368,16 +402,25 @@
     module._free(bits);
   }
 
-  // The recording of the run so far, or null before the first run.
-  function recordingText() {
-    if (!module) return null;
-    const path = module.UTF8ToString(module._kelvomar_web_recording());
+  // A text file of the program's file system, or null.
+  function fileText(path) {
     try { return module.FS.readFile(path, { encoding: 'utf8' }); } catch { return null; }
   }
 
+  // The recording of the run so far, or null before the first run.
+  function recordingText() {
+    if (!module) return null;
+    return fileText(module.UTF8ToString(module._kelvomar_web_recording()));
+  }
+
+  // The game of the latest run as a replay script, or null: the recording
+  // of a game played; a watched game's own script (not a link's), or the
+  // game taken over as it is kept.
+  let scriptText = recordingText;
+
   function saveRecording() {
-    const text = recordingText();
-    if (text !== null) download(text, 'kelvomar-recording.txt', 'text/plain');
+    const text = module && scriptText();
+    if (text) download(text, 'kelvomar-recording.txt', 'text/plain');
   }
 
   // ---- The controls --------------------------------------------------------
@@ -530,11 +573,15 @@
   //           was, then the player's again; kept as the same game
   async function start(mode) {
     const query = location.search.slice(1);
+    emptyGamesFolder();
     if (mode.kind === 'watch') {
       status(`Watching ${mode.title}`);
+      // The run records nothing: no earlier run's recording stands for it.
+      try { module.FS.unlink(module.UTF8ToString(module._kelvomar_web_recording())); } catch { /* none */ }
+      scriptText = () => (kept ? keptText() : fileText(mode.source));
       return module.ccall('kelvomar_web_watch', 'number', ['string', 'string'], [query, mode.source], { async: true });
     }
-    emptyGamesFolder();
+    scriptText = recordingText;
     if (mode.kind === 'resume') {
       const name = takeString(module._kelvomar_web_game_file_name(mode.entry.started / 1000));
       module.FS.writeFile(`${gamesFolder}/${name}`, mode.text);
@@ -569,16 +616,28 @@
     summaryLine = '';
     events.length = 0;
     running = true;
-    handOverEarlyKeys();  // the first run's first check points see them
     watching = mode.kind === 'watch';
+    watched = watching ? mode : null;
+    watchControls.show(watching);
+    if (watching) ran = mode.source;  // "Share" while watching
+    handOverEarlyKeys();  // the first run's first check points see them
     const code = await start(mode);
     running = false;
     watching = false;
+    watched = null;
+    watchControls.show(false);
     wakeAll();
     silence();
     showPaused(false);
-    ran = mode.kind === 'watch' ? mode.source : RAN_PATH;
-    if (mode.kind !== 'watch') module.FS.writeFile(RAN_PATH, (kept && keptText()) || recordingText() || '');
+    // A watched game is its source, unless the player took it over: then
+    // it is a new game, kept as the others are.
+    if (mode.kind === 'watch' && !kept) {
+      ran = mode.source;
+    } else {
+      ran = RAN_PATH;
+      module.FS.writeFile(RAN_PATH, (kept && keptText()) || recordingText() || '');
+    }
+    scriptText = () => fileText(ran);
     if (kept) {
       kept.finish(summaryLine);
       kept = null;
@@ -589,7 +648,7 @@
       run(mode);
     } else if (code === 0) {
       status('The program has ended.');
-      endingShown(true);
+      endingShown(true, games.parseSummary(summaryLine));
     } else {
       failed(code);
     }
@@ -633,15 +692,49 @@
 
   // ---- The end, "Your games", "Share" and "Resume" -----------------------------------
 
-  function endingShown(on) {
+  // summary: the game's, as games.parseSummary gives it, if known.
+  function endingShown(on, summary = null) {
     $('ending').hidden = !on;
-    const summary = on ? games.parseSummary(summaryLine) : null;
-    $('summary').textContent = summary ? games.describe(summary) : '';
+    $('summary').textContent = on && summary ? games.describe(summary) : '';
   }
 
   // source: a file of the page's (the game's text written there) or a link.
-  function watch(source, title) {
-    runNext({ kind: 'watch', source, title });
+  // summary: the game's, when known, for its end.
+  function watch(source, title, summary = null) {
+    runNext({ kind: 'watch', source, title, summary });
+  }
+
+  // ---- Watching ---------------------------------------------------------------
+
+  let watched = null;     // the watch run's mode while it is watched
+  const watchControls = window.KelvomarWatch.createControls(command);
+
+  // The program's watching status (kelvomar_js_watch_status): the controls
+  // follow it, the status line names the check point a paused game shows,
+  // and a game watched to its end offers what an ended game does. Watching
+  // stops when the player takes the game over.
+  function watchStatus(shown) {
+    if (!watched) return;
+    if (!shown.watching) {
+      tookOver();
+      return;
+    }
+    watchControls.update(shown);
+    const at = shown.checkPoint > 0 ? ` at check point ${shown.checkPoint}` : '';
+    status(`Watching ${watched.title}${shown.atEnd ? `: the end${at}` : shown.paused ? `: paused${at}` : ''}`);
+    endingShown(shown.atEnd, watched.summary);
+  }
+
+  // The player has the game from the moment shown: their keys are live, and
+  // the game is kept as a new one, the watched presses up to here and the
+  // player's after, as the program writes it in the games folder.
+  function tookOver() {
+    watching = false;
+    watched = null;
+    watchControls.show(false);
+    endingShown(false);
+    kept = games.keeper(games.newId(), keptText, listGames);
+    status('Taken over: the keys are yours.');
   }
 
   // The link of a game: this page's address, "#g=" and the presses packed
@@ -662,12 +755,17 @@
   }
 
   const listGames = games.createList({
-    watch: (entry, text) => watch(written(WATCHED_PATH, text), `the game of ${games.dateOf(entry.started)}`),
+    watch: (entry, text) => watch(written(WATCHED_PATH, text), `the game of ${games.dateOf(entry.started)}`, entry.summary),
     share: (entry, text) => share(written(SHARED_PATH, text)),
     save: (entry, text) => download(text, `kelvomar-${entry.id.split('-')[0]}.txt`, 'text/plain'),
   });
 
-  onClick('watch-again', () => { if (ran) watch(ran, 'this game'); });
+  onClick('watch-again', () => {
+    // At a watched game's end, its own summary; after a game played, the
+    // one it ended with.
+    const summary = watched ? watched.summary : games.parseSummary(summaryLine);
+    if (ran) watch(ran, watched ? watched.title : 'this game', summary);
+  });
   onClick('share-again', () => { if (ran) share(ran); });
   // "Share" in play: the game so far.
   onClick('share-game', () => {
@@ -738,6 +836,7 @@
     silence,
     hold,
     showPaused,
+    watchStatus,
   };
 
   const cannotLoad = (why) => fail(`The program could not be loaded (${why}); reload the page to try again.`);

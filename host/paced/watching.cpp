@@ -145,6 +145,7 @@ WatchStatus Watching::Status(std::uint64_t nowUs) const {
   status.lengthUs = timeline_.lengthUs;
   status.speed = speed_;
   status.paused = paused_;
+  status.atEnd = atEnd_;
   status.checkPoint = paused_ ? shownCheckPoint_ : 0;
   return status;
 }

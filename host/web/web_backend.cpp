@@ -58,11 +58,9 @@ EM_JS(void, kelvomar_js_show_paused, (int paused), {
   Module.page.showPaused(paused !== 0);
 });
 EM_JS(void, kelvomar_js_watch_status, (double positionMs, double lengthMs, int speed, int paused,
-                                        double checkPoint, int watching), {
-  if (Module.page.watchStatus) {
-    Module.page.watchStatus({watching: watching !== 0, positionMs, lengthMs, speed,
-                             paused: paused !== 0, checkPoint});
-  }
+                                        int atEnd, double checkPoint, int watching), {
+  Module.page.watchStatus({watching: watching !== 0, positionMs, lengthMs, speed,
+                           paused: paused !== 0, atEnd: atEnd !== 0, checkPoint});
 });
 
 namespace kelvomar::host {
@@ -145,7 +143,8 @@ class WebCanvas final : public Display {
   void ShowWatch(const WatchStatus& status) override {
     kelvomar_js_watch_status(static_cast<double>(status.positionUs) / 1000.0,
                              static_cast<double>(status.lengthUs) / 1000.0, status.speed,
-                             status.paused ? 1 : 0, static_cast<double>(status.checkPoint),
+                             status.paused ? 1 : 0, status.atEnd ? 1 : 0,
+                             static_cast<double>(status.checkPoint),
                              status.watching ? 1 : 0);
   }
   // The program has ended: the picture stays as the program left it.

@@ -1,8 +1,10 @@
 // Which keys are the game's on the page and which stay the browser's.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { download, recordedKeys, scratch, start } from './browser.mjs';
+import { binary, download, fixtures, recordedKeys, scratch, start } from './browser.mjs';
 
 let web;
 let files;
@@ -110,5 +112,39 @@ test('after a click on a button or the palette, the game\'s keys reach the game;
   await page.waitForTimeout(500);
   const recording = (await download(page, 'Save recording', files.folder)).bytes.toString();
   assert.deepEqual(recordedKeys(recording), expected);
+  await page.close();
+});
+
+test('after a click on each watching control, Up and F10 reach the game, not the control; once taken over, they are its presses', async () => {
+  const link = execFileSync(binary, ['--link', join(fixtures, 'loaded_play.replay')], { encoding: 'utf8' }).trim();
+  const page = await watchedPage(link.slice(link.indexOf('#g=')));
+  const clicks = {
+    Pause: () => page.getByRole('button', { name: 'Pause', exact: true }).click(),
+    Play: () => page.getByRole('button', { name: 'Play', exact: true }).click(),
+    // The list opened by a click and closed on the same speed: no change.
+    Speed: async () => {
+      await page.getByRole('combobox', { name: 'Speed' }).click();
+      await page.keyboard.press('Enter');
+    },
+    Position: () => page.getByRole('slider', { name: 'Position' }).click(),
+  };
+  for (const [name, click] of Object.entries(clicks)) {
+    await click();
+    await page.evaluate(() => { window.keys = []; });
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('F10');
+    assert.deepEqual(await page.evaluate(() => window.keys),
+      [{ key: 'ArrowUp', taken: true }, { key: 'F10', taken: true }], `after "${name}"`);
+    assert.equal(await page.evaluate(() => document.activeElement.tagName), 'BODY', `after "${name}"`);
+  }
+  assert.equal(await page.getByRole('combobox', { name: 'Speed' }).inputValue(), '1');
+  // Taken over by a click: from there the keys are the game's.
+  await page.getByRole('button', { name: 'Take over', exact: true }).click();
+  await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Taken over'));
+  await page.keyboard.press('ArrowUp');
+  await page.keyboard.press('F10');
+  await page.waitForTimeout(500);
+  const recording = (await download(page, 'Save recording', files.folder)).bytes.toString();
+  assert.deepEqual(recordedKeys(recording).slice(-2), ['Up', 'F10']);
   await page.close();
 });

@@ -2,10 +2,12 @@
 // touch keys go and how large they are, a whole game played by touch alone,
 // "Panic" guarded by a long press, and the key legend, hidden for good.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  download, ended, recordedKeys, running, scratch, startDevices,
+  binary, download, ended, fixtures, recordedKeys, running, scratch, startDevices,
 } from './browser.mjs';
 
 let devices;
@@ -26,6 +28,11 @@ const MIN_KEY = 44;  // CSS pixels, each way: a fingertip
 const APART = 24;    // between "Panic" and "Drop a charge"
 
 const key = (page, name) => page.getByRole('button', { name, exact: true });
+
+// A short game to watch, as a link makes it after "#g=": the title answered,
+// then play with a charge dropped.
+const LINK = execFileSync(binary, ['--link', join(fixtures, 'loaded_play.replay')], { encoding: 'utf8' })
+  .trim().split('#g=')[1];
 
 // A box's corners in CSS pixels of the viewport.
 async function box(locator) {
@@ -70,13 +77,14 @@ async function holdByTouch(page, button, { early = false } = {}) {
   await cdp.detach();
 }
 
+const sizes = [
+  { what: 'a phone upright', width: 390, height: 844, mobile: true, keys: 'below' },
+  { what: 'a phone on its side', width: 844, height: 390, mobile: true, keys: 'beside' },
+  { what: 'a tablet upright', width: 820, height: 1180, mobile: true, keys: 'below' },
+  { what: 'a touch laptop', width: 1280, height: 800, mobile: false, keys: 'beside' },
+];
+
 describe('at each size the picture is as large as it can be, the keys fit a finger, and a whole game is played by touch', () => {
-  const sizes = [
-    { what: 'a phone upright', width: 390, height: 844, mobile: true, keys: 'below' },
-    { what: 'a phone on its side', width: 844, height: 390, mobile: true, keys: 'beside' },
-    { what: 'a tablet upright', width: 820, height: 1180, mobile: true, keys: 'below' },
-    { what: 'a touch laptop', width: 1280, height: 800, mobile: false, keys: 'beside' },
-  ];
   for (const s of sizes) {
     test(`${s.what}, ${s.width} x ${s.height}`, async () => {
       const page = await devices.newDevice({
@@ -124,6 +132,42 @@ describe('at each size the picture is as large as it can be, the keys fit a fing
       await ended(page, 30000);
       assert.equal(await page.locator('#ending').isVisible(), true);
       assert.deepEqual(await keysSoFar(page), ['y', 'Space', 'Space', 'F10', 'Up', 'Down', 'F5']);
+      assert.deepEqual(page.errors, []);
+      await page.context().close();
+    });
+  }
+});
+
+describe('at each size a watched game\'s controls fit a finger beside or under the picture, and work by touch', () => {
+  const controls = [
+    ['button', 'Pause'], ['combobox', 'Speed'], ['slider', 'Position'], ['button', 'Take over'],
+  ];
+  for (const s of sizes) {
+    test(`${s.what}, ${s.width} x ${s.height}`, async () => {
+      const page = await devices.newDevice({
+        viewport: { width: s.width, height: s.height }, hasTouch: true, isMobile: s.mobile,
+        deviceScaleFactor: s.mobile ? 3 : 1,
+      });
+      await page.goto(`${devices.url}#g=${LINK}`);
+      await running(page);
+      const picture = await box(page.locator('#picture'));
+      for (const [role, name] of controls) {
+        const b = await box(page.getByRole(role, { name, exact: true }));
+        assert.ok(b.height >= MIN_KEY, `"${name}" ${b.height} high`);
+        assert.ok(b.left >= 0 && b.right <= s.width && b.top >= 0 && b.bottom <= s.height,
+          `"${name}" off the screen at ${b.left},${b.top}`);
+        assert.equal(gap(b, picture) > 0 || b.top >= picture.bottom || b.left >= picture.right, true,
+          `"${name}" over the picture`);
+      }
+      // The game's touch keys give way while it is watched.
+      assert.equal(await key(page, 'Drop a charge').isVisible(), false);
+      await key(page, 'Pause').tap();
+      await page.waitForFunction(() => / at check point \d+$/.test(document.getElementById('status').textContent));
+      await key(page, 'Take over').tap();
+      await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Taken over'));
+      const watched = await keysSoFar(page);
+      await key(page, 'Drop a charge').tap();
+      assert.deepEqual(await keysOnceRecorded(page, watched.length + 1), [...watched, 'F10']);
       assert.deepEqual(page.errors, []);
       await page.context().close();
     });

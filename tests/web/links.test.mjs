@@ -50,9 +50,11 @@ test('a link made natively plays on the page to the native replay\'s page, and s
   const link = native('--link', join(files.folder, 'loaded.replay'), '--site', web.url);
   assert.ok(link.startsWith(`${web.url}#g=`), link);
   const page = await web.browser.newPage();
-  await page.goto(`${link.replace('#', '?speed=max#')}`);
-  await ended(page, 180000);
-  assert.match(await page.locator('#status').textContent(), /ended/);
+  await page.goto(link);
+  await running(page);
+  await page.keyboard.press('End');  // watched: straight to its end
+  await ended(page, 60000);
+  assert.match(await page.locator('#status').textContent(), /the end/);
   const picture = await download(page, 'Save picture', files.folder);
   const expected = runNative(files.folder, { replay: loadedPlay, until: lastCheckPoint(loadedPlay) });
   assert.equal(pageDifference(expected.page, readPng(picture.bytes)), '');
