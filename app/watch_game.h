@@ -18,6 +18,10 @@ namespace kelvomar::app {
 // (F5, the break key, Quit) or else the check point the game had run to,
 // where it is cut; a break key pressed there ends the program at the tone
 // after it, one check point further at most.
+// (The game's end is an exception caught here and in WatchAndPlay: in the
+// web build their linker names, and those of the runs WatchAndPlay makes,
+// must be among those allowed to catch, KELVOMAR_WEB_CATCHING in
+// CMakeLists.txt.)
 host::GameTimeline MeasureGame(const recording::GamePresses& game);
 
 // Watches game through backend's parts until the window closes, or until
