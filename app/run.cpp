@@ -16,7 +16,6 @@
 #include "app/settings.h"
 #include "app/stats_report.h"
 #include "app/watch_game.h"
-#include "recording/link.h"
 #include "app/window.h"
 #include "app/window_state.h"
 #include "game/game.h"
@@ -29,6 +28,7 @@
 #include "platform/pc.h"
 #include "platform/version.h"
 #include "recording/kept_game.h"
+#include "recording/link.h"
 #include "recording/summary.h"
 
 namespace kelvomar::app {
