@@ -73,6 +73,17 @@ int LinkCommand(const std::string& source, const std::string& site, std::FILE* o
   return kExitEnded;
 }
 
+int ScriptCommand(const std::string& source, std::FILE* out, std::FILE* err) {
+  recording::KeptGame kept;
+  std::string error;
+  if (!LoadGame(source, source, kept, error, err)) {
+    std::fprintf(err, "kelvomar: %s\n", error.c_str());
+    return kExitBadInput;
+  }
+  std::fputs(recording::ScriptOf(kept.game).c_str(), out);
+  return kExitEnded;
+}
+
 int GamesCommand(const std::string& folder, std::FILE* out, std::FILE* err) {
   const auto games = ListKeptGames(folder);
   if (games.empty()) {

@@ -18,6 +18,10 @@ int VerifyCommand(const std::string& source, std::FILE* out, std::FILE* err);
 int LinkCommand(const std::string& source, const std::string& site, std::FILE* out,
                 std::FILE* err);
 
+// The game of a file or a link as a replay script on out (the page saves a
+// shared game's recording with it).
+int ScriptCommand(const std::string& source, std::FILE* out, std::FILE* err);
+
 // --games: the kept games in folder, newest first, one a line on out:
 // "N START score S submarines K length TIME finished|unfinished FILE".
 int GamesCommand(const std::string& folder, std::FILE* out, std::FILE* err);

@@ -140,6 +140,12 @@ EMSCRIPTEN_KEEPALIVE int kelvomar_web_link(const char* source, const char* site)
   return Answered(kelvomar::app::LinkCommand(source, site, stdout, stderr));
 }
 
+// A game of a file or a link as a replay script, one line at a time on
+// standard output: how the page saves a shared game's recording.
+EMSCRIPTEN_KEEPALIVE int kelvomar_web_script(const char* source) {
+  return Answered(kelvomar::app::ScriptCommand(source, stdout, stderr));
+}
+
 // Where the program keeps the game being played, on the page's file system.
 EMSCRIPTEN_KEEPALIVE char* kelvomar_web_games_folder() {
   return ForThePage(kelvomar::app::GamesFolder());

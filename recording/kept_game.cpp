@@ -20,6 +20,14 @@ std::uint64_t ProgressOf(std::string_view line) {
   return error == std::errc{} && end == line.data() + line.size() ? n : 0;
 }
 
+// "# at N" and its newline in line; the length.
+std::size_t FormatProgress(std::uint64_t checkPoint, char (&line)[40]) {
+  std::copy(kProgressStart.begin(), kProgressStart.end(), line);
+  char* end = std::to_chars(line + kProgressStart.size(), line + sizeof line - 1, checkPoint).ptr;
+  *end++ = '\n';
+  return static_cast<std::size_t>(end - line);
+}
+
 bool IsPressLine(std::string_view line) {
   const std::size_t first = line.find_first_not_of(" \t\r");
   return first != std::string_view::npos && line[first] != '#';
@@ -46,10 +54,7 @@ void GameKeeper::Reached(std::uint64_t checkPoint, std::uint64_t clockUs) {
 
 void GameKeeper::Progress(std::uint64_t checkPoint) {
   char line[40];
-  std::copy(kProgressStart.begin(), kProgressStart.end(), line);
-  char* end = std::to_chars(line + kProgressStart.size(), line + sizeof line - 1, checkPoint).ptr;
-  *end++ = '\n';
-  out_.Append({line, static_cast<std::size_t>(end - line)});
+  out_.Append({line, FormatProgress(checkPoint, line)});
   lineCheckPoint_ = checkPoint;
 }
 
@@ -58,6 +63,19 @@ void GameKeeper::Finish(const Summary& summary) {
     Progress(summary.checkPoints);
   }
   out_.Append("# " + FormatSummary(summary) + "\n");
+}
+
+std::string ScriptOf(const GamePresses& game) {
+  std::string text = platform::ReplayHeader();
+  char line[platform::kReplayLineMax];
+  for (const platform::ReplayPress& press : game.presses) {
+    text.append(line, platform::FormatReplayLine(press, line));
+  }
+  if (game.playedTo > (game.presses.empty() ? 0 : game.presses.back().checkPoint)) {
+    char progress[40];
+    text.append(progress, FormatProgress(game.playedTo, progress));
+  }
+  return text;
 }
 
 bool ReadKeptGame(std::string_view text, KeptGame& kept, platform::ReplayError& error) {

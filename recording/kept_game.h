@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/play_log.h"
@@ -63,6 +64,11 @@ struct KeptGame {
   // that is not a summary. The Quit and the summary give way to new play.
   std::size_t continueAt = 0;
 };
+
+// The game as a replay script: the version line, its presses, and how far
+// it ran when that is past its last press. ReadKeptGame reads back the same
+// game.
+std::string ScriptOf(const GamePresses& game);
 
 // As ParseReplay: false and the first bad line in error.
 bool ReadKeptGame(std::string_view text, KeptGame& kept, platform::ReplayError& error);

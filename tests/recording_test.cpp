@@ -160,6 +160,11 @@ TEST(Link, ReadsBackExactlyThePressesThatWentIn) {
       ASSERT_TRUE(recording::ReadLink(link, back, error)) << error << "\n" << link;
       EXPECT_EQ(back, game) << link;
     }
+    // ... and so does the script a shared game is saved as.
+    recording::KeptGame script;
+    platform::ReplayError bad;
+    ASSERT_TRUE(recording::ReadKeptGame(recording::ScriptOf(game), script, bad)) << bad.message;
+    EXPECT_EQ(script.game, game);
   }
   // The far end of the check points' range still packs and reads.
   const GamePresses far{{{1, PcKey::Up()}, {UINT64_MAX, PcKey::Function(10)}}, UINT64_MAX};

@@ -414,8 +414,8 @@
   }
 
   // The game of the latest run as a replay script, or null: the recording
-  // of a game played; a watched game's own script (not a link's), or the
-  // game taken over as it is kept.
+  // of a game played; a watched game's own script, or a shared one's
+  // presses as a script; or the game taken over as it is kept.
   let scriptText = recordingText;
 
   function saveRecording() {
@@ -578,7 +578,14 @@
       status(`Watching ${mode.title}`);
       // The run records nothing: no earlier run's recording stands for it.
       try { module.FS.unlink(module.UTF8ToString(module._kelvomar_web_recording())); } catch { /* none */ }
-      scriptText = () => (kept ? keptText() : fileText(mode.source));
+      // A shared game has no file of its own: the program writes its presses
+      // as the script it would have recorded.
+      scriptText = () => {
+        if (kept) return keptText();
+        if (!mode.source.startsWith('#')) return fileText(mode.source);
+        const script = answer('kelvomar_web_script', mode.source);
+        return script === null ? null : `${script}\n`;
+      };
       return module.ccall('kelvomar_web_watch', 'number', ['string', 'string'], [query, mode.source], { async: true });
     }
     scriptText = recordingText;
@@ -678,13 +685,13 @@
   // What one of the program's commands prints on standard output: its
   // one-line answer (a link, a summary), or null when it fails.
   function answer(name, ...strings) {
-    let line = '';
-    printTo = (printed) => { line = printed; };
+    const lines = [];
+    printTo = (printed) => { lines.push(printed); };
     try {
       // Called straight: while a run waits for the browser, ccall would
       // answer only once that run has ended.
       const code = withStrings(strings, (...pointers) => module[`_${name}`](...pointers));
-      return code === 0 ? line : null;
+      return code === 0 ? lines.join('\n') : null;
     } finally {
       printTo = null;
     }

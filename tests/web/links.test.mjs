@@ -9,7 +9,8 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  binary, download, ended, loadedPlay, pageDifference, readPng, runNative, scratch, start,
+  binary, download, ended, loadedPlay, pageDifference, readPng, recordedKeys, runNative, scratch,
+  start,
 } from './browser.mjs';
 
 let web;
@@ -60,6 +61,11 @@ test('a link made natively plays on the page to the native replay\'s page, and s
   assert.equal(pageDifference(expected.page, readPng(picture.bytes)), '');
   // Shared again from the page: the same presses, the same link.
   assert.equal(afterTag(await sharedLink(page, 'Share this game')), afterTag(link));
+  // Saved as a recording: a script of the same presses, the same game.
+  const saved = await download(page, 'Save recording', files.folder);
+  assert.deepEqual(recordedKeys(saved.bytes.toString()), recordedKeys(loadedPlay));
+  const savedPath = join(files.folder, saved.name);
+  assert.equal(native('--verify', savedPath), native('--verify', link));
   await page.close();
 });
 
