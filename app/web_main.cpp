@@ -140,6 +140,12 @@ EMSCRIPTEN_KEEPALIVE int kelvomar_web_link(const char* source, const char* site)
   return Answered(kelvomar::app::LinkCommand(source, site, stdout, stderr));
 }
 
+// The summary of the game of source (a file or a link) played through
+// unseen, on standard output, exactly as --verify prints it.
+EMSCRIPTEN_KEEPALIVE int kelvomar_web_verify(const char* source) {
+  return Answered(kelvomar::app::VerifyCommand(source, stdout, stderr));
+}
+
 // A game of a file or a link as a replay script, one line at a time on
 // standard output: how the page saves a shared game's recording.
 EMSCRIPTEN_KEEPALIVE int kelvomar_web_script(const char* source) {

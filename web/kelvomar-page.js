@@ -682,8 +682,8 @@
     return text;
   }
 
-  // What one of the program's commands prints on standard output: its
-  // one-line answer (a link, a summary), or null when it fails.
+  // What one of the program's commands prints on standard output (a link
+  // or a summary: one line; a script: its lines), or null when it fails.
   function answer(name, ...strings) {
     const lines = [];
     printTo = (printed) => { lines.push(printed); };
@@ -730,6 +730,18 @@
     const at = shown.checkPoint > 0 ? ` at check point ${shown.checkPoint}` : '';
     status(`Watching ${watched.title}${shown.atEnd ? `: the end${at}` : shown.paused ? `: paused${at}` : ''}`);
     endingShown(shown.atEnd, watched.summary);
+    if (shown.atEnd && !watched.summary && !watched.summarizing) summarizeWatched(watched);
+  }
+
+  // A shared game comes without its summary: the program plays it through
+  // unseen, as --verify does, once the page has its turn again.
+  function summarizeWatched(mode) {
+    mode.summarizing = true;  // asked once
+    setTimeout(() => {
+      const line = answer('kelvomar_web_verify', mode.source);
+      mode.summary = line ? games.parseSummary(line) : null;
+      if (watched === mode && !$('ending').hidden) endingShown(true, mode.summary);
+    }, 0);
   }
 
   // The player has the game from the moment shown: their keys are live, and

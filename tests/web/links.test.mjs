@@ -56,6 +56,12 @@ test('a link made natively plays on the page to the native replay\'s page, and s
   await page.keyboard.press('End');  // watched: straight to its end
   await ended(page, 60000);
   assert.match(await page.locator('#status').textContent(), /the end/);
+  // Its summary, as the native program verifies the link.
+  const [, score, subs, seconds] = native('--verify', link).match(/^score (\d+) submarines (\d+) checkpoints \d+ seconds (\d+)/);
+  const clock = `${Math.floor(seconds / 60)}:${String(seconds % 60).padStart(2, '0')}`;
+  await page.waitForFunction(() => document.getElementById('summary').textContent !== '');
+  assert.match(await page.locator('#summary').textContent(),
+    new RegExp(`^Score ${score}, ${subs} submarines?, ${clock}$`));
   const picture = await download(page, 'Save picture', files.folder);
   const expected = runNative(files.folder, { replay: loadedPlay, until: lastCheckPoint(loadedPlay) });
   assert.equal(pageDifference(expected.page, readPng(picture.bytes)), '');
