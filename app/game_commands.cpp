@@ -47,15 +47,23 @@ std::string_view WholeLines(std::string_view text) {
   return text.substr(0, text.rfind('\n') + 1);
 }
 
+using GameLoader = bool (*)(const std::string& source, const std::string& name,
+                            recording::KeptGame& game, std::string& error, std::FILE* err);
+
+// The game of source as load reads it; false once what is wrong is said on err.
+bool LoadOrSay(GameLoader load, const std::string& source, recording::KeptGame& kept,
+               std::FILE* err) {
+  std::string error;
+  if (load(source, source, kept, error, err)) return true;
+  std::fprintf(err, "kelvomar: %s\n", error.c_str());
+  return false;
+}
+
 }  // namespace
 
 int VerifyCommand(const std::string& source, std::FILE* out, std::FILE* err) {
   recording::KeptGame kept;
-  std::string error;
-  if (!LoadGameToPlayThrough(source, source, kept, error, err)) {
-    std::fprintf(err, "kelvomar: %s\n", error.c_str());
-    return kExitBadInput;
-  }
+  if (!LoadOrSay(LoadGameToPlayThrough, source, kept, err)) return kExitBadInput;
   const std::string line = recording::FormatSummary(recording::PlayToEnd(kept.game));
   std::fprintf(out, "%s\n", line.c_str());
   return kExitEnded;
@@ -64,22 +72,14 @@ int VerifyCommand(const std::string& source, std::FILE* out, std::FILE* err) {
 int LinkCommand(const std::string& source, const std::string& site, std::FILE* out,
                 std::FILE* err) {
   recording::KeptGame kept;
-  std::string error;
-  if (!LoadGame(source, source, kept, error, err)) {
-    std::fprintf(err, "kelvomar: %s\n", error.c_str());
-    return kExitBadInput;
-  }
+  if (!LoadOrSay(LoadGame, source, kept, err)) return kExitBadInput;
   std::fprintf(out, "%s#g=%s\n", site.c_str(), recording::LinkPayload(kept.game).c_str());
   return kExitEnded;
 }
 
 int ScriptCommand(const std::string& source, std::FILE* out, std::FILE* err) {
   recording::KeptGame kept;
-  std::string error;
-  if (!LoadGame(source, source, kept, error, err)) {
-    std::fprintf(err, "kelvomar: %s\n", error.c_str());
-    return kExitBadInput;
-  }
+  if (!LoadOrSay(LoadGame, source, kept, err)) return kExitBadInput;
   std::fputs(recording::ScriptOf(kept.game).c_str(), out);
   return kExitEnded;
 }

@@ -9,8 +9,8 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  binary, download, ended, loadedPlay, pageDifference, readPng, recordedKeys, runNative, scratch,
-  start,
+  binary, download, ended, loadedPlay, pageDifference, readPng, recordedKeys, running, runNative,
+  scratch, start,
 } from './browser.mjs';
 
 let web;
@@ -25,10 +25,6 @@ after(async () => {
   await web.close();
   files.remove();
 });
-
-function running(page) {
-  return page.waitForFunction(() => document.getElementById('picture').width > 0);
-}
 
 // The native program's one-line answer.
 function native(...args) {
