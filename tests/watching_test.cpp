@@ -123,6 +123,15 @@ TEST(Watching, APauseRightAfterAMoveStaysOnThePageItArrivedAt) {
   EXPECT_TRUE(watching.paused());
   EXPECT_EQ(watching.Status(10 * kSecond).checkPoint, 1'001u);
   EXPECT_TRUE(watching.WantPicture(10 * kSecond));
+  // Moved to the end while paused: the game is at its end, as one played
+  // there is, and Play starts it again.
+  EXPECT_TRUE(watching.Apply({Kind::kSeekToEnd, 0}, 10 * kSecond));
+  watching.NewRun(pc);
+  ASSERT_TRUE(watching.Arrive());
+  EXPECT_TRUE(watching.Status(0).atEnd);
+  EXPECT_EQ(watching.Status(0).checkPoint, 10'001u);
+  EXPECT_TRUE(watching.Apply({Kind::kPauseOrPlay, 0}, 0));
+  EXPECT_EQ(watching.handOverAt(), 1u);
   // At the end of a game that ended there is nothing to take over.
   host::GameTimeline ended = HundredSeconds();
   ended.ended = true;

@@ -39,6 +39,9 @@ bool Watching::Arrive() {
   arriving_ = false;
   runDue_ = false;
   shownCheckPoint_ = handOverAt_;
+  // Moved to the end of a game cut off there (End, or a seek past it): it
+  // waits at its end as one played to it does, paused or not.
+  atEnd_ = handOverAt_ >= timeline_.endCheckPoint;
   return true;
 }
 
