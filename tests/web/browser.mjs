@@ -6,6 +6,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
@@ -64,6 +65,23 @@ export async function start({ extra = new Map(), root = site, path = '', offline
       profile.remove();
     },
   };
+}
+
+// For a test file: the site, started as start(options) does, and a scratch
+// folder, from before its first test to after its last; take is handed both
+// once they are there.
+export function useSite(take, options = {}) {
+  let web;
+  let files;
+  before(async () => {
+    files = scratch();
+    web = await start(options);
+    take(web, files);
+  });
+  after(async () => {
+    await web?.close();
+    files.remove();
+  });
 }
 
 // The page's uncaught errors, gathered in page.errors.

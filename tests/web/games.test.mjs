@@ -5,24 +5,16 @@ import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-  binary, download, ended, pageDifference, readPng, running, runNative, scratch, start,
+  binary, download, ended, pageDifference, readPng, running, runNative, useSite,
 } from './browser.mjs';
 
 let web;
 let files;
 
-before(async () => {
-  files = scratch();
-  web = await start();
-});
-
-after(async () => {
-  await web.close();
-  files.remove();
-});
+useSite((w, f) => { web = w; files = f; });
 
 // A page with no kept games, running a new game at the given speed.
 async function freshPage(query) {

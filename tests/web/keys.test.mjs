@@ -2,22 +2,14 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { binary, download, fixtures, recordedKeys, scratch, start } from './browser.mjs';
+import { binary, download, fixtures, recordedKeys, useSite } from './browser.mjs';
 
 let web;
 let files;
 
-before(async () => {
-  files = scratch();
-  web = await start();
-});
-
-after(async () => {
-  await web.close();
-  files.remove();
-});
+useSite((w, f) => { web = w; files = f; });
 
 // A page that notes, for each key press, whether the page took it from the
 // browser; the note then keeps the browser itself from acting on the key

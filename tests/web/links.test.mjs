@@ -6,25 +6,17 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
 import {
   binary, download, ended, loadedPlay, pageDifference, readPng, recordedKeys, running, runNative,
-  scratch, start,
+  useSite,
 } from './browser.mjs';
 
 let web;
 let files;
 
-before(async () => {
-  files = scratch();
-  web = await start();
-});
-
-after(async () => {
-  await web.close();
-  files.remove();
-});
+useSite((w, f) => { web = w; files = f; });
 
 // The native program's one-line answer.
 function native(...args) {

@@ -1,13 +1,13 @@
 // The web page in Debian's Chromium: the same program as the native one,
 // played with real keys, buttons, downloads and the address's options.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
 import { execFileSync } from 'node:child_process';
 
 import {
   binary, download, ended, loadedPlay, pageDifference, readPng, recordedKeys, runNative, running,
-  scratch, start,
+  useSite,
 } from './browser.mjs';
 
 const scripts = new Map([
@@ -18,16 +18,8 @@ const scripts = new Map([
 let web;
 let files;
 
-before(async () => {
-  files = scratch();
-  web = await start({
-    extra: new Map([...scripts].map(([name, text]) => [`/scripts/${name}`, text])),
-  });
-});
-
-after(async () => {
-  await web.close();
-  files.remove();
+useSite((w, f) => { web = w; files = f; }, {
+  extra: new Map([...scripts].map(([name, text]) => [`/scripts/${name}`, text])),
 });
 
 describe('the same replay and limit give the same page as natively', () => {
