@@ -128,8 +128,6 @@ class Pc final : private PressSink {
   bool ToneSounding() const { return clockUs_ < toneEndUs_; }
   std::uint64_t toneEndUs() const { return toneEndUs_; }
   EndReason endReason() const { return endReason_; }
-  // Still short of the hand-over: the host has not been called yet.
-  bool Unseen() const { return handOverAt_ != 0; }
 
  private:
   void CheckPointSlow();

@@ -76,9 +76,7 @@ class Watching {
   bool pictureDue() const { return pictureDue_; }
 
   bool paused() const { return paused_; }
-  bool atEnd() const { return atEnd_; }
   int speed() const { return speed_; }
-  void SetSpeed(int speed) { speed_ = speed; }
   // The check point whose page is shown exactly, 0 when play has moved on.
   std::uint64_t shownCheckPoint() const { return shownCheckPoint_; }
   void PlayMovedOn() { shownCheckPoint_ = 0; }
