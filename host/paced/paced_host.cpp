@@ -165,8 +165,14 @@ void PacedHost::ArriveWatching(const platform::Page& page) {
     if (!watching_->paused()) watching_->PlayMovedOn();
     return;
   }
-  redraw_ = true;
   anchored_ = false;
+  ShowArrival(page);
+}
+
+// A watched game's page arrived at (a moment sought, its end): shown at once
+// with the controls, and saved when a picture waited for it.
+void PacedHost::ShowArrival(const platform::Page& page) {
+  redraw_ = true;
   ShowWatchStatus();
   PresentIfDue(page, clock_.NowUs());
   if (watching_->TakePictureDue()) {
@@ -231,12 +237,7 @@ bool PacedHost::WaitWatching(const platform::Page& page, platform::PressSink& pr
 bool PacedHost::WatchedToEnd(const platform::Page& page) {
   watching_->ArriveAtEnd();
   SilenceSpeaker();
-  redraw_ = true;
-  ShowWatchStatus();
-  PresentIfDue(page, clock_.NowUs());
-  if (watching_->TakePictureDue()) {
-    display_.SavePicture(page, watching_->shownCheckPoint());
-  }
+  ShowArrival(page);
   const bool again = WaitWatching(page, discarded_);
   runAgain_ = false;
   return again;

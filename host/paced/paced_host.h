@@ -71,6 +71,7 @@ class PacedHost final : public platform::Host {
   void CountPresent(std::uint64_t now, std::uint64_t refreshUs);
   void CountKeysShown(std::uint64_t now);
   void ArriveWatching(const platform::Page& page);
+  void ShowArrival(const platform::Page& page);
   void HandleWatch(const WatchCommand& command, bool repeat);
   void ShowWatchStatus();
   bool WaitWatching(const platform::Page& page, platform::PressSink& presses);
