@@ -13,6 +13,8 @@ namespace {
 constexpr int kGlyph = 8;       // the font's cells, in page pixels
 constexpr int kLineGap = 2;     // between lines, in font pixels
 constexpr int kPadding = 4;     // inside the frame, in font pixels
+// The box's height in font pixels: its lines, the gaps between them, padding.
+constexpr int kBoxUnitsHigh = WatchOverlay::kLines * (kGlyph + kLineGap) - kLineGap + 2 * kPadding;
 // One font pixel is this many screen pixels for every so many of the
 // picture's height, so that the box keeps its share of the picture.
 constexpr int kPictureRowsPerScale = 700;
@@ -40,7 +42,7 @@ void WatchOverlay::Show(const WatchStatus& status) {
 Rect WatchOverlay::Place(const Rect& picture) {
   const int scale = 1 + picture.h / kPictureRowsPerScale;
   const int w = (kColumns * kGlyph + 2 * kPadding) * scale;
-  const int h = (kLines * (kGlyph + kLineGap) - kLineGap + 2 * kPadding) * scale;
+  const int h = kBoxUnitsHigh * scale;
   // The page's last text row stays in view: a game keeps its status there
   // (the score, the submarines sunk), which the watcher wants to see.
   const int lastRow = (picture.h + platform::Screen::kRows - 1) / platform::Screen::kRows;
@@ -53,7 +55,7 @@ Rect WatchOverlay::Place(const Rect& picture) {
 void WatchOverlay::Draw(const Rect& box, std::uint32_t* pixels, int pitch,
                         std::uint32_t background, std::uint32_t frame,
                         std::uint32_t ink) const {
-  const int scale = box.h / (kLines * (kGlyph + kLineGap) - kLineGap + 2 * kPadding);
+  const int scale = box.h / kBoxUnitsHigh;
   for (int y = 0; y < box.h; ++y) {
     std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
     const bool edge = y == 0 || y == box.h - 1;

@@ -29,9 +29,11 @@ class WatchOverlay {
   void Draw(const Rect& box, std::uint32_t* pixels, int pitch, std::uint32_t background,
             std::uint32_t frame, std::uint32_t ink) const;
 
- private:
+  // The box's text: lines of at most so many characters.
   static constexpr int kLines = 3;
   static constexpr int kColumns = 44;
+
+ private:
   std::array<char, 96> status_{};  // the first line; the keys follow
   bool visible_ = false;
 };
