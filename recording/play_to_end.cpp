@@ -21,12 +21,10 @@ constexpr std::uint64_t kLookAhead = 64;
 // the game as it stands there, in case the game ends no sooner.
 class CutAt final : public platform::Host {
  public:
-  platform::SyncResult Sync(std::uint64_t nowUs, const platform::Page& page,
-                            platform::PressSink&) override {
+  platform::SyncResult Sync(std::uint64_t, const platform::Page&, platform::PressSink&) override {
     if (!taken_ && state_ != nullptr) {
       taken_ = true;
-      summary_ = {state_->score, state_->subsSunk, pc_->checkPoints(), nowUs, GameEnd::kCut,
-                  PageHash(page)};
+      summary_ = Summarize(*pc_, *state_);  // still running: a cut game
     }
     return {};
   }
