@@ -184,6 +184,15 @@ struct WatcherKeys final : host::EventSource {
   }
 };
 
+// Everything written to file so far.
+std::string ReadAll(std::FILE* file) {
+  std::fflush(file);
+  std::rewind(file);
+  std::string text;
+  for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
+  return text;
+}
+
 // F12's pictures as the window saves them: PNG files and a line each.
 struct PictureFolder final : host::Display {
   explicit PictureFolder(const TempDir& dir) : lines(std::tmpfile()), files(dir.File(""), lines) {}
@@ -198,13 +207,7 @@ struct PictureFolder final : host::Display {
     shown = status;
     statuses.push_back(status);
   }
-  std::string Lines() {
-    std::fflush(lines);
-    std::rewind(lines);
-    std::string text;
-    for (int c; (c = std::fgetc(lines)) != EOF;) text.push_back(static_cast<char>(c));
-    return text;
-  }
+  std::string Lines() { return ReadAll(lines); }
   std::FILE* lines;
   host::ScreenshotFiles files;
   host::WatchStatus shown;
@@ -319,14 +322,6 @@ TEST(Watching, ThePositionFollowsPlayAndASeekGoesFromIt) {
   EXPECT_FALSE(moved->atEnd);
   EXPECT_TRUE(shown.back().atEnd);
   EXPECT_EQ(shown.back().positionUs, shown.back().lengthUs);
-}
-
-std::string ReadAll(std::FILE* file) {
-  std::fflush(file);
-  std::rewind(file);
-  std::string text;
-  for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
-  return text;
 }
 
 TEST(Watching, ATakenOverGameIsKeptAndReplaysToItsSummary) {
