@@ -133,11 +133,13 @@ export function hasEnded() {
 }
 
 // Clicks a button that downloads, and returns the file's bytes and name.
-export async function download(page, label, folder) {
-  const [file] = await Promise.all([
-    page.waitForEvent('download'),
-    page.getByRole('button', { name: label, exact: true }).click(),
-  ]);
+export function download(page, label, folder) {
+  return downloadBy(page, page.getByRole('button', { name: label, exact: true }), folder);
+}
+
+// As download, by a button the test has found.
+export async function downloadBy(page, button, folder) {
+  const [file] = await Promise.all([page.waitForEvent('download'), button.click()]);
   const path = join(folder, file.suggestedFilename());
   await file.saveAs(path);
   return { name: file.suggestedFilename(), bytes: readFileSync(path) };

@@ -3,12 +3,12 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 
 import {
-  binary, download, ended, pageDifference, readPng, running, runNative, useSite,
+  binary, download, downloadBy, ended, pageDifference, readPng, running, runNative, useSite,
 } from './browser.mjs';
 
 let web;
@@ -39,10 +39,7 @@ const listButton = (page, n, label) =>
   page.locator('#games-list > li').nth(n).getByRole('button', { name: new RegExp(`^${label}`) });
 
 async function downloadFrom(page, button) {
-  const [file] = await Promise.all([page.waitForEvent('download'), button.click()]);
-  const path = join(files.folder, file.suggestedFilename());
-  await file.saveAs(path);
-  return readFileSync(path, 'utf8');
+  return (await downloadBy(page, button, files.folder)).bytes.toString();
 }
 
 // The title answered, play begun, a charge dropped and the speed changed.

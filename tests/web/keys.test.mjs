@@ -4,7 +4,7 @@ import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { test } from 'node:test';
 
-import { binary, download, fixtures, recordedKeys, useSite } from './browser.mjs';
+import { binary, download, fixtures, recordedKeys, running, useSite } from './browser.mjs';
 
 let web;
 let files;
@@ -25,7 +25,7 @@ async function watchedPage(query) {
     });
   });
   await page.goto(web.url + query);
-  await page.waitForFunction(() => document.getElementById('picture').width > 0);
+  await running(page);
   return page;
 }
 
@@ -68,7 +68,7 @@ test('keys pressed while the page loads all reach the game, in order, and F5 doe
     await page.waitForTimeout(Math.max(0, navigated + ms - Date.now()));
     await page.keyboard.press(key);
   }
-  await page.waitForFunction(() => document.getElementById('picture').width > 0);
+  await running(page);
   await page.waitForTimeout(1000);
   const recording = (await download(page, 'Save recording', files.folder)).bytes.toString();
   assert.deepEqual(recordedKeys(recording), ['n', 'F10', 'Up', 'Down', 'F5']);

@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  download, ended, loadedPlay, pageDifference, readPng, runNative, scratch, site, start,
+  download, ended, loadedPlay, pageDifference, readPng, running, runNative, scratch, site, start,
 } from './browser.mjs';
 
 const PATH = 'games/kelvomar/';
@@ -78,7 +78,7 @@ test('after one visit the page starts with no network, and a replay gives the sa
 
   const title = await web.browser.newPage();
   await title.goto(web.url);
-  await title.waitForFunction(() => document.getElementById('picture').width > 0);
+  await running(title);
   assert.equal(await title.evaluate(() => document.body.classList.contains('failed')), false);
   await page.close();
   await title.close();
