@@ -99,6 +99,7 @@ window.KelvomarGames = (() => {
     return { score: Number(m[1]), submarines: Number(m[2]), checkPoints: Number(m[3]), seconds: Number(m[4]), end: m[5] };
   }
 
+  // Whole seconds of play as m:ss (minutes go past 59).
   const clock = (seconds) => {
     const whole = Math.floor(seconds);
     return `${Math.floor(whole / 60)}:${String(whole % 60).padStart(2, '0')}`;
@@ -251,6 +252,7 @@ window.KelvomarGames = (() => {
   }
 
   return {
-    KEEP, newId, keeper, createList, cutOff, parseSummary, describe, dateOf, update, gameText, showLink,
+    KEEP, newId, keeper, createList, cutOff, parseSummary, describe, clock, dateOf, update, gameText,
+    showLink,
   };
 })();

@@ -10,11 +10,8 @@ window.KelvomarWatch = (() => {
   // The watching commands, numbered as the program numbers them.
   const COMMAND = { pauseOrPlay: 1, seekBy: 2, seekTo: 3, seekToEnd: 4, speed: 5, takeOver: 6 };
 
-  // The time of play as the controls show it, m:ss (minutes go past 59).
-  function playTime(ms) {
-    const seconds = Math.floor(ms / 1000);
-    return `${Math.floor(seconds / 60)}:${String(seconds % 60).padStart(2, '0')}`;
-  }
+  // The time of play as the controls show it, m:ss as "Your games" shows it.
+  const playTime = (ms) => window.KelvomarGames.clock(ms / 1000);
 
   // send(kind, value): a command for the program. A control used with the
   // mouse or a finger gives the keyboard back to the game at once.
